@@ -1,0 +1,42 @@
+# Helpers that give every layer and its tests the same shape.
+
+function(throng_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+  endif()
+endfunction()
+
+# A layer is every .cpp under its folder (front-ends under platform/app excluded), linked
+# to the layer below it.
+function(throng_layer name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/platform/app/")
+  list(FILTER sources EXCLUDE REGEX "/platform/render/")
+  if(NOT sources)
+    set(stub ${CMAKE_BINARY_DIR}/generated/${name}_empty.cpp)
+    file(WRITE ${stub} "// The ${name} layer has no sources yet.\n")
+    set(sources ${stub})
+  endif()
+  add_library(${name} STATIC ${sources})
+  throng_warnings(${name})
+  if(ARGN)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
+# One test program per layer, made of every .cpp under tests/<layer>.
+function(throng_layer_tests layer)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${layer}_tests ${sources})
+  throng_warnings(${layer}_tests)
+  target_include_directories(${layer}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  set(libs game monetisation toolkit platform)
+  list(FIND libs ${layer} at)
+  list(SUBLIST libs ${at} -1 below)
+  target_link_libraries(${layer}_tests PRIVATE $<LINK_LIBRARY:WHOLE_ARCHIVE,${below}> GTest::gtest_main GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${layer}_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "THRONG_TEST=1")
+endfunction()
