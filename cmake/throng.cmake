@@ -24,6 +24,22 @@ function(throng_layer name)
   endif()
 endfunction()
 
+# Links `target` to the layer `top` and every layer below it, each as a whole archive, so that
+# objects nobody calls by name (those that only register themselves) are kept. The override
+# gives the layers one link feature even where they also arrive through another layer's
+# ordinary link interface.
+function(throng_link_layers target top)
+  set(layers game monetisation toolkit platform)
+  list(FIND layers ${top} at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "throng_link_layers: ${top} is not a layer")
+  endif()
+  list(SUBLIST layers ${at} -1 below)
+  target_link_libraries(${target} PRIVATE ${below})
+  list(JOIN below "," items)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${items}")
+endfunction()
+
 # One test program per layer, made of every .cpp under tests/<layer>.
 function(throng_layer_tests layer)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp)
@@ -33,10 +49,8 @@ function(throng_layer_tests layer)
   add_executable(${layer}_tests ${sources})
   throng_warnings(${layer}_tests)
   target_include_directories(${layer}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  set(libs game monetisation toolkit platform)
-  list(FIND libs ${layer} at)
-  list(SUBLIST libs ${at} -1 below)
-  target_link_libraries(${layer}_tests PRIVATE $<LINK_LIBRARY:WHOLE_ARCHIVE,${below}> GTest::gtest_main GTest::gmock)
+  throng_link_layers(${layer}_tests ${layer})
+  target_link_libraries(${layer}_tests PRIVATE GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   gtest_discover_tests(${layer}_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "THRONG_TEST=1")
 endfunction()
