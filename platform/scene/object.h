@@ -1,0 +1,77 @@
+// Base of everything the engine owns and hands out (scene objects, components, assets), and the
+// weak handle that code keeps across frames instead of a raw pointer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class Object;
+
+namespace detail {
+// Shared between an object and its handles; cleared when the object is deleted.
+struct Anchor {
+  Object* object = nullptr;
+};
+}  // namespace detail
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  // Unique for the run, never reused.
+  uint64_t GetInstanceID() const { return instanceId_; }
+
+  // True once Destroy was asked for; the object still answers lookups until the end of the frame.
+  bool destroyRequested() const { return destroyRequested_; }
+
+ private:
+  friend class Engine;
+  template <class T>
+  friend class Handle;
+
+  std::shared_ptr<detail::Anchor> anchor_;
+  uint64_t instanceId_;
+  bool destroyRequested_ = false;
+};
+
+// A weak reference: reads as empty (nullptr) once its target has been deleted. Copying is cheap and
+// never allocates.
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* target) {  // NOLINT: implicit on purpose, handles stand in for pointers
+    if (target) {
+      anchor_ = static_cast<const Object*>(target)->anchor_;
+      ptr_ = target;
+    }
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Handle(const Handle<U>& other) : Handle(other.get()) {}  // NOLINT
+
+  // The target, or nullptr once it is gone.
+  T* get() const { return anchor_ && anchor_->object ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+  void Reset() {
+    anchor_.reset();
+    ptr_ = nullptr;
+  }
+  friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
+  friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }
+
+ private:
+  std::shared_ptr<detail::Anchor> anchor_;
+  T* ptr_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+// Routines: timed sequences written as C++20 coroutines and run by the engine on a behaviour.
+//
+//   Routine Blink() {
+//     co_await WaitForSeconds{0.5f};   // game time
+//     co_await NextFrame{};
+//     co_await WaitUntil{[this] { return ready; }};
+//   }
+//   StartCoroutine(Blink());
+//
+// The coroutine frame is owned by the engine's routine list once started. Arguments are copied into
+// the frame; pass values or handles, never references to locals of the caller.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+// What a suspended routine waits for.
+struct RoutineWait {
+  enum class Kind { None, NextFrame, GameSeconds, RealSeconds, Condition, Routine };
+  Kind kind = Kind::None;
+  double until = 0;            // clock value at which the wait ends
+  int64_t suspendFrame = 0;    // a routine never resumes in the frame it suspended in
+  std::function<bool()> condition;
+  uint64_t routineId = 0;      // for Kind::Routine
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineWait wait;
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+
+  Routine() = default;
+  explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
+  Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+  Routine& operator=(Routine&& other) noexcept;
+  Routine(const Routine&) = delete;
+  ~Routine();
+
+  // Hands the coroutine frame over to the caller (the engine's routine list).
+  std::coroutine_handle<promise_type> Release() {
+    auto h = handle_;
+    handle_ = {};
+    return h;
+  }
+
+ private:
+  std::coroutine_handle<promise_type> handle_;
+};
+
+// Identifies a started routine; stays valid (and harmless) after the routine ended.
+struct RoutineHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+};
+
+namespace detail {
+// Fills in the promise's wait; the engine reads it each frame.
+void SuspendWith(std::coroutine_handle<Routine::promise_type> h, RoutineWait wait);
+}
+
+// --- Things a routine can co_await ---
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitForSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitForSecondsRealtime {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitUntil {
+  std::function<bool()> condition;  // checked once per frame, from the next frame on
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+// Waits until another started routine has ended (finished or stopped).
+struct WaitForRoutine {
+  RoutineHandle routine;
+  bool await_ready() const noexcept;
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_resume() const noexcept {}
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#include "platform/scene/scene_object.h"
+
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+
+namespace platform {
+
+SceneObject::SceneObject(std::string name, Scene* scene)
+    : name_(std::move(name)), transform_(*this), scene_(scene) {}
+
+// Children are owned through the transform's child list; the engine has already run their
+// callbacks (DeleteTree) by the time this runs.
+SceneObject::~SceneObject() {
+  std::vector<Transform*> children = transform_.children_;
+  transform_.children_.clear();
+  for (Transform* child : children) {
+    child->parent_ = nullptr;
+    delete &child->gameObject();
+  }
+  // Components go in reverse order of addition.
+  while (!components_.empty()) components_.pop_back();
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject().activeSelf_) return false;
+  return true;
+}
+
+void SceneObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  const bool wasActive = activeInHierarchy();
+  activeSelf_ = value;
+  const bool nowActive = activeInHierarchy();
+  if (wasActive != nowActive && Engine::HasCurrent())
+    Engine::Current().OnActivationChanged(*this, nowActive);
+}
+
+Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(component));
+  if (auto* b = dynamic_cast<Behaviour*>(raw); b && Engine::HasCurrent())
+    Engine::Current().OnBehaviourAdded(*b);
+  return raw;
+}
+
+void SceneObject::SetSceneRecursive(Scene* scene) {
+  scene_ = scene;
+  for (Transform* c : transform_.children()) c->gameObject().SetSceneRecursive(scene);
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+const std::string& Component::name() const { return owner_->name(); }
+
+void Behaviour::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (Engine::HasCurrent()) Engine::Current().OnBehaviourEnabledChanged(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
+
+}  // namespace platform
