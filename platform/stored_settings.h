@@ -1,0 +1,57 @@
+// The small key-value store kept across restarts: 32-bit integers and texts by key, held in
+// one JSON file that is replaced atomically on every save.
+//
+// File format (members in key order; a key lives in one of the two maps only):
+//   {"ints": {"Level": 1, "SessionCount": 3}, "strings": {"AppVersion": "0.1.0"}}
+// Either map may be missing. Other top-level members are ignored and dropped on the next
+// save. A file that is not this shape (not JSON, truncated, an integer outside the 32-bit
+// range, a text where an integer belongs, a key in both maps...) is reported once as a
+// warning naming the file and the fault, and read as empty; it is left on disk untouched
+// until the first change is saved over it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace platform {
+
+class StoredSettings {
+ public:
+  // Loads `file` at once (a missing file is simply empty). With autoSave, every change
+  // (Set*, Delete*) is written straight away; otherwise only Save() writes.
+  explicit StoredSettings(std::filesystem::path file, bool autoSave = true);
+
+  // A key holds an integer or a text; asking for the other kind gives the default.
+  int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  bool HasKey(std::string_view key) const;
+
+  // Setting a key replaces whatever it held, of either kind.
+  void SetInt(std::string_view key, int32_t value);
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes the file now. On failure logs a warning (once until a save succeeds again),
+  // keeps the values in memory and returns false.
+  bool Save();
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  using Value = std::variant<int32_t, std::string>;
+
+  void Load();
+  void Changed();
+
+  std::filesystem::path file_;
+  bool autoSave_;
+  bool lastSaveFailed_ = false;
+  std::map<std::string, Value, std::less<>> values_;
+};
+
+}  // namespace platform
