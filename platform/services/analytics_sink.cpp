@@ -1,0 +1,170 @@
+// Event building and the JSON-lines file sink.
+#include "platform/services/analytics_sink.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/clock.h"
+#include "platform/json_io.h"
+#include "platform/log.h"
+
+namespace platform {
+namespace {
+
+// The float's shortest decimal form read back as a double, so 0.1f is written 0.1 rather
+// than 0.10000000149011612, and still reads back as the same float.
+Json FloatJson(float value) {
+  if (!std::isfinite(value)) return nullptr;
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  *result.ptr = '\0';
+  return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+std::string_view ProgressionStatusName(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Start:
+      return "Start";
+    case ProgressionStatus::Complete:
+      return "Complete";
+    case ProgressionStatus::Fail:
+      return "Fail";
+  }
+  return "Unknown";
+}
+
+std::string_view AdActionName(AdAction action) {
+  return action == AdAction::Show ? "Show" : "Unknown";
+}
+
+std::string_view AdTypeName(AdType type) {
+  switch (type) {
+    case AdType::RewardedVideo:
+      return "RewardedVideo";
+    case AdType::Interstitial:
+      return "Interstitial";
+    case AdType::Banner:
+      return "Banner";
+  }
+  return "Unknown";
+}
+
+void AnalyticsSink::DesignEvent(std::string name, std::optional<float> value) {
+  AnalyticsEvent event;
+  event.kind = AnalyticsEvent::Kind::Design;
+  event.name = std::move(name);
+  event.value = value;
+  Record(std::move(event));
+}
+
+void AnalyticsSink::ProgressionEvent(ProgressionStatus status, std::string p1, std::string p2,
+                                     std::string p3) {
+  AnalyticsEvent event;
+  event.kind = AnalyticsEvent::Kind::Progression;
+  event.status = status;
+  event.names.push_back(std::move(p1));
+  if (!p2.empty() || !p3.empty()) event.names.push_back(std::move(p2));
+  if (!p3.empty()) event.names.push_back(std::move(p3));
+  Record(std::move(event));
+}
+
+void AnalyticsSink::ProgressionEventWithScore(ProgressionStatus status, std::string p1,
+                                              int32_t score) {
+  AnalyticsEvent event;
+  event.kind = AnalyticsEvent::Kind::Progression;
+  event.status = status;
+  event.names.push_back(std::move(p1));
+  event.score = score;
+  Record(std::move(event));
+}
+
+void AnalyticsSink::AdEvent(AdAction action, AdType type, std::string sdkName,
+                            std::string placement) {
+  AnalyticsEvent event;
+  event.kind = AnalyticsEvent::Kind::Ad;
+  event.adAction = action;
+  event.adType = type;
+  event.adSdkName = std::move(sdkName);
+  event.adPlacement = std::move(placement);
+  Record(std::move(event));
+}
+
+std::string AnalyticsEventLine(const AnalyticsEvent& event, std::string_view isoTime) {
+  Json line = Json::object();
+  switch (event.kind) {
+    case AnalyticsEvent::Kind::Design:
+      line["kind"] = "design";
+      line["name"] = event.name;
+      if (event.value) line["value"] = FloatJson(*event.value);
+      break;
+    case AnalyticsEvent::Kind::Progression:
+      line["kind"] = "progression";
+      line["status"] = ProgressionStatusName(event.status);
+      line["names"] = event.names;
+      if (event.score) line["score"] = *event.score;
+      break;
+    case AnalyticsEvent::Kind::Ad:
+      line["kind"] = "ad";
+      line["action"] = AdActionName(event.adAction);
+      line["adType"] = AdTypeName(event.adType);
+      line["sdk"] = event.adSdkName;
+      line["placement"] = event.adPlacement;
+      break;
+  }
+  line["time"] = isoTime;
+  return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path file,
+                                     std::function<std::chrono::system_clock::time_point()> now)
+    : file_(std::move(file)), now_(std::move(now)) {}
+
+FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path file, const Clock& clock)
+    : FileAnalyticsSink(std::move(file), [&clock] { return clock.UtcNow(); }) {}
+
+void FileAnalyticsSink::Record(AnalyticsEvent event) {
+  const auto time = now_ ? now_() : std::chrono::system_clock::now();
+  const std::string line = AnalyticsEventLine(event, FormatUtcIso8601(time)) + "\n";
+
+  std::string failure;
+  if (const auto folder = file_.parent_path(); !folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+  }
+  const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    failure = std::string("cannot open (") + std::strerror(errno) + ")";
+  } else {
+    ssize_t written;
+    do {
+      written = ::write(fd, line.data(), line.size());
+    } while (written < 0 && errno == EINTR);
+    if (written != static_cast<ssize_t>(line.size())) {
+      failure = written < 0 ? std::string("cannot write (") + std::strerror(errno) + ")"
+                            : std::string("line cut short");
+    }
+    if (::close(fd) != 0 && failure.empty()) {
+      failure = std::string("cannot close (") + std::strerror(errno) + ")";
+    }
+  }
+  if (!failure.empty()) {
+    if (!lastWriteFailed_) {
+      Log::Warning("[Analytics] Event dropped, " + file_.generic_string() + ": " + failure);
+    }
+    lastWriteFailed_ = true;
+    return;
+  }
+  lastWriteFailed_ = false;
+}
+
+}  // namespace platform

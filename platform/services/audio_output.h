@@ -1,0 +1,77 @@
+// Audio playback as the engine offers it: voices that play one clip each and can be paused,
+// resumed, stopped, re-levelled and muted while they last.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Names one started voice; 0 is never a voice.
+using VoiceId = uint32_t;
+
+struct VoiceSettings {
+  std::string clip;     // clip name, as the sound assets give it
+  float volume = 1.0f;  // 0..1
+  float pitch = 1.0f;   // playback speed factor
+  bool loop = false;
+  bool mute = false;
+  float spatialBlend = 0.0f;  // 0 plays flat, above 0 placed in 3-D
+};
+
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+
+  // Starts a voice and returns its id. Calls on a finished or unknown id do nothing.
+  virtual VoiceId Play(const VoiceSettings& settings) = 0;
+  virtual void Stop(VoiceId voice) = 0;
+  virtual void Pause(VoiceId voice) = 0;
+  virtual void Resume(VoiceId voice) = 0;
+  virtual void SetVolume(VoiceId voice, float volume) = 0;
+  virtual void SetMute(VoiceId voice, bool mute) = 0;
+  // True from Play until the voice is stopped or its clip ends (paused voices are not playing).
+  virtual bool IsPlaying(VoiceId voice) const = 0;
+};
+
+// Plays nothing and records every request, for tests. A voice plays until it is stopped or
+// a test calls Finish(); paused voices report not playing.
+class NullAudioOutput final : public AudioOutput {
+ public:
+  enum class Action { Play, Stop, Pause, Resume, SetVolume, SetMute };
+  struct Request {
+    Action action;
+    VoiceId voice;
+    VoiceSettings settings;  // for Play; volume / mute for SetVolume / SetMute
+  };
+
+  VoiceId Play(const VoiceSettings& settings) override;
+  void Stop(VoiceId voice) override;
+  void Pause(VoiceId voice) override;
+  void Resume(VoiceId voice) override;
+  void SetVolume(VoiceId voice, float volume) override;
+  void SetMute(VoiceId voice, bool mute) override;
+  bool IsPlaying(VoiceId voice) const override;
+
+  void Finish(VoiceId voice);  // the clip ends by itself (unless it loops)
+  const std::vector<Request>& requests() const { return requests_; }
+  // The current settings of a voice that has not finished; null otherwise. Valid until the
+  // next call on this object.
+  const VoiceSettings* Voice(VoiceId voice) const;
+
+ private:
+  struct Live {
+    VoiceId id;
+    VoiceSettings settings;
+    bool paused = false;
+  };
+  Live* Find(VoiceId voice);
+  const Live* Find(VoiceId voice) const;
+
+  std::vector<Request> requests_;
+  std::vector<Live> live_;
+  VoiceId nextId_ = 1;
+};
+
+}  // namespace platform
