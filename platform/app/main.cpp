@@ -1,2 +1,23 @@
-// Entry point of the throng program; the front-ends come later.
-int main() { return 0; }
+// Entry point of the throng program: parses the options and hands over to a front-end.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/app/command_line.h"
+#include "platform/app/headless_runner.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  std::optional<app::Options> options = app::ParseCommandLine(args, error);
+  if (!options) {
+    std::fprintf(stderr, "throng: %s\n%s", error.c_str(), app::Usage());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(app::Usage(), stdout);
+    return 0;
+  }
+  // Until the window front-end exists every run is headless.
+  return app::RunHeadless(*options);
+}

@@ -246,7 +246,7 @@ void Engine::EndOfFrame() {
     for (auto it = delayed_.begin(); it != delayed_.end();) {
       if (!it->target) {
         it = delayed_.erase(it);
-      } else if (it->at <= now) {
+      } else if (it->at <= now + kTimeEpsilon) {
         destroyQueue_.push_back(it->target);
         it = delayed_.erase(it);
       } else {

@@ -129,9 +129,9 @@ bool RoutineRunner::Ready(const Entry& e) const {
     case RoutineWait::Kind::NextFrame:
       return true;
     case RoutineWait::Kind::GameSeconds:
-      return clock_.time() >= w.until;
+      return clock_.time() + kTimeEpsilon >= w.until;
     case RoutineWait::Kind::RealSeconds:
-      return clock_.unscaledTime() >= w.until;
+      return clock_.unscaledTime() + kTimeEpsilon >= w.until;
     case RoutineWait::Kind::Condition:
       return w.condition();
     case RoutineWait::Kind::Routine:

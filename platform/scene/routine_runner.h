@@ -14,6 +14,10 @@ namespace platform {
 class Behaviour;
 class Clock;
 
+// Waits end when the clock is within kTimeEpsilon of their end, so that a wait of 0.1 s ends after
+// exactly five 0.02 s frames although 0.02 is not exact in binary.
+inline constexpr double kTimeEpsilon = 1e-5;
+
 class RoutineRunner {
  public:
   explicit RoutineRunner(Clock& clock) : clock_(clock) {}

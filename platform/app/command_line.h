@@ -1,0 +1,30 @@
+// The program's options, parsed from argv. Parsing never exits: errors come back as text so that
+// main can print them with the usage.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;         // empty: the game's main scene
+  int frames = -1;           // -1: until the scene asks to quit
+  float frameTime = 1.0f / 60.0f;
+  std::filesystem::path input;    // scripted input, empty for none
+  std::filesystem::path dataDir;  // empty: the user's data folder
+  std::filesystem::path assetsDir;  // empty: the shipped assets
+  bool autoplay = false;
+  int levelFrom = -1, levelTo = -1;  // --levels A-B
+  std::filesystem::path screenshot;
+  bool help = false;
+};
+
+// Returns the options, or nullopt with `error` naming the bad option.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#include "platform/app/headless_runner.h"
+
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/core/startup.h"
+#include "platform/data_dir.h"
+#include "platform/input/input.h"
+#include "platform/log.h"
+#include "platform/scene/engine.h"
+
+namespace app {
+
+int RunHeadless(const Options& options) {
+  platform::EngineConfig config;
+  config.dataDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
+  config.assetsDir = options.assetsDir.empty() ? std::filesystem::path(THRONG_SOURCE_DIR "/assets")
+                                               : options.assetsDir;
+  std::error_code ec;
+  std::filesystem::create_directories(config.dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "throng: cannot create the data folder %s: %s\n",
+                 config.dataDir.string().c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  platform::Engine engine(config);
+  platform::RunStartupSteps(engine);
+
+  if (!options.input.empty()) {
+    std::string error;
+    auto source = platform::ScriptedInputSource::FromFile(options.input, error);
+    if (!source) {
+      std::fprintf(stderr, "throng: %s\n", error.c_str());
+      return 1;
+    }
+    engine.input().SetSource(std::move(source));
+  }
+
+  const std::string scene = options.scene.empty() ? "Main" : options.scene;
+  if (!engine.scenes().LoadScene(scene)) {
+    std::fprintf(stderr, "throng: the scene '%s' could not be loaded (see the log above)\n",
+                 scene.c_str());
+    return 1;
+  }
+
+  int frame = 0;
+  while ((options.frames < 0 || frame < options.frames) && !engine.quitRequested()) {
+    engine.Step(options.frameTime);
+    ++frame;
+  }
+  engine.Shutdown();
+  std::printf("headless run: %d frames, %.2f s of game time\n", frame,
+              static_cast<double>(engine.clock().time()));
+  return 0;
+}
+
+}  // namespace app

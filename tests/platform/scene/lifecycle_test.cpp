@@ -1,0 +1,231 @@
+// Callback order of behaviours through the frame loop: creation, enable, first start, the frame
+// phases, disable and destroy, activation cascades and execution order.
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/scene/engine.h"
+#include "recorder.h"
+
+namespace platform {
+namespace {
+
+using testing::CallLog;
+using testing::Only;
+using testing::Recorder;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetEcho(false); }
+  void TearDown() override { Log::SetEcho(true); }
+  CallLog log;  // declared first: the engine's teardown still writes to it
+  Engine engine;
+};
+
+TEST_F(LifecycleTest, FirstFrameRunsCallbacksInEngineOrder) {
+  SceneObject* o = engine.CreateObject("a");
+  o->AddComponent<Recorder>(&log, "a");
+  EXPECT_EQ(log, (CallLog{"a.Awake", "a.OnEnable"})) << "creation and enable run inside AddComponent";
+  engine.Step(0.02f);
+  EXPECT_EQ(log, (CallLog{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
+                          "a.LateUpdate"}));
+  log.clear();
+  engine.Destroy(o);
+  EXPECT_TRUE(log.empty()) << "destruction waits for the end of the frame";
+  engine.Step(0.02f);
+  EXPECT_EQ(log, (CallLog{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowGameTimeAtFiftyHertz) {
+  engine.CreateObject("a")->AddComponent<Recorder>(&log, "a");
+  // 0.05 s frames: 2, 3, 2, 3 ... physics steps of 0.02 s.
+  int total = 0;
+  std::vector<size_t> perFrame;
+  for (int i = 0; i < 4; ++i) {
+    log.clear();
+    engine.Step(0.05f);
+    perFrame.push_back(Only(log, "FixedUpdate").size());
+    total += static_cast<int>(perFrame.back());
+  }
+  EXPECT_EQ(total, 10);
+  EXPECT_EQ(perFrame, (std::vector<size_t>{2, 3, 2, 3}));
+  // A paused game clock runs no physics steps.
+  engine.clock().timeScale = 0;
+  log.clear();
+  engine.Step(0.05f);
+  EXPECT_TRUE(Only(log, "FixedUpdate").empty());
+  EXPECT_EQ(Only(log, "Update").size(), 1u);
+}
+
+TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
+  SceneObject* o = engine.CreateObject("o");
+  o->AddComponent<Recorder>(&log, "late", 90);
+  o->AddComponent<Recorder>(&log, "first", -1100);
+  o->AddComponent<Recorder>(&log, "plainA");
+  o->AddComponent<Recorder>(&log, "second", -1000);
+  engine.CreateObject("p")->AddComponent<Recorder>(&log, "plainB");
+  log.clear();
+  engine.Step(0.01f);  // no physics step
+  EXPECT_EQ(Only(log, "Start"), (CallLog{"first.Start", "second.Start", "plainA.Start",
+                                         "plainB.Start", "late.Start"}));
+  EXPECT_EQ(Only(log, "Update"), (CallLog{"first.Update", "second.Update", "plainA.Update",
+                                          "plainB.Update", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
+  SceneObject* parent = engine.CreateObject("parent");
+  SceneObject* child = engine.CreateObject("child");
+  child->transform().SetParent(&parent->transform());
+  parent->SetActive(false);
+  child->AddComponent<Recorder>(&log, "c");
+  engine.Step(0.02f);
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(log, (CallLog{"c.Awake", "c.OnEnable"}));
+  engine.Step(0.01f);
+  EXPECT_EQ(Only(log, "Start").size(), 1u);
+}
+
+TEST_F(LifecycleTest, DeactivationCascadesAndReactivationEnablesAgain) {
+  SceneObject* root = engine.CreateObject("root");
+  SceneObject* mid = engine.CreateObject("mid");
+  SceneObject* leaf = engine.CreateObject("leaf");
+  mid->transform().SetParent(&root->transform());
+  leaf->transform().SetParent(&mid->transform());
+  root->AddComponent<Recorder>(&log, "root");
+  mid->AddComponent<Recorder>(&log, "mid");
+  auto* leafRec = leaf->AddComponent<Recorder>(&log, "leaf");
+  leafRec->SetEnabled(false);
+  engine.Step(0.01f);
+  log.clear();
+
+  root->SetActive(false);
+  EXPECT_EQ(log, (CallLog{"root.OnDisable", "mid.OnDisable"})) << "the disabled leaf gets nothing";
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  EXPECT_TRUE(leaf->activeSelf());
+  log.clear();
+  leafRec->SetEnabled(true);  // no callback while the object is inactive
+  EXPECT_TRUE(log.empty());
+  root->SetActive(true);
+  EXPECT_EQ(log, (CallLog{"root.OnEnable", "mid.OnEnable", "leaf.OnEnable"}));
+  log.clear();
+  engine.Step(0.01f);
+  EXPECT_EQ(Only(log, "Start"), (CallLog{"leaf.Start"})) << "start runs once per behaviour";
+}
+
+TEST_F(LifecycleTest, ReparentingUnderInactiveParentDisables) {
+  SceneObject* off = engine.CreateObject("off");
+  off->SetActive(false);
+  SceneObject* o = engine.CreateObject("o");
+  o->AddComponent<Recorder>(&log, "o");
+  log.clear();
+  o->transform().SetParent(&off->transform());
+  EXPECT_EQ(log, (CallLog{"o.OnDisable"}));
+  o->transform().SetParent(nullptr);
+  EXPECT_EQ(log, (CallLog{"o.OnDisable", "o.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ChangesDuringUpdateAreSafe) {
+  SceneObject* a = engine.CreateObject("a");
+  SceneObject* b = engine.CreateObject("b");
+  auto* ra = a->AddComponent<Recorder>(&log, "a");
+  b->AddComponent<Recorder>(&log, "b");
+  engine.Step(0.01f);
+  log.clear();
+  // a destroys b at once and adds a new behaviour while the update list is walked.
+  bool done = false;
+  ra->onUpdate = [&] {
+    if (done) return;
+    done = true;
+    engine.DestroyImmediate(b);
+    a->AddComponent<Recorder>(&log, "new");
+  };
+  engine.Step(0.01f);
+  EXPECT_EQ(Only(log, "Update"), (CallLog{"a.Update"})) << "b is gone, new waits for next frame";
+  EXPECT_EQ(Only(log, "Start"), (CallLog{"new.Start"})) << "new starts before LateUpdate";
+  log.clear();
+  engine.Step(0.01f);
+  EXPECT_EQ(Only(log, "Update"), (CallLog{"a.Update", "new.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectStillAnswersLookupsUntilEndOfFrame) {
+  SceneObject* o = engine.CreateObject("o");
+  auto* rec = o->AddComponent<Recorder>(&log, "o");
+  Handle<SceneObject> handle(o);
+  Handle<Recorder> recHandle(rec);
+  engine.Destroy(o);
+  EXPECT_TRUE(o->destroyRequested());
+  EXPECT_EQ(engine.FindObjectOfType<Recorder>(), rec);
+  EXPECT_TRUE(handle);
+  engine.Step(0.01f);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(recHandle);
+  EXPECT_EQ(handle.get(), nullptr);
+  EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, HandleToFreedObjectReadsEmptyWithoutTouchingIt) {
+  // Under AddressSanitizer any read of the freed object through the handle would be reported.
+  Handle<Recorder> h;
+  {
+    SceneObject* o = engine.CreateObject("o");
+    h = o->AddComponent<Recorder>(nullptr, "o");
+    engine.DestroyImmediate(o);
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(h);
+    EXPECT_EQ(h.operator->(), nullptr);
+  }
+  Handle<Behaviour> copy = h;
+  EXPECT_FALSE(copy);
+}
+
+TEST_F(LifecycleTest, DestroyingComponentOnlyAndDelayedDestroy) {
+  SceneObject* o = engine.CreateObject("o");
+  auto* keep = o->AddComponent<Recorder>(&log, "keep");
+  auto* drop = o->AddComponent<Recorder>(&log, "drop");
+  engine.Destroy(drop);
+  engine.Step(0.01f);
+  EXPECT_EQ(o->GetComponent<Recorder>(), keep);
+  EXPECT_EQ(o->components().size(), 1u);
+  engine.Destroy(o, 0.1f);
+  for (int i = 0; i < 4; ++i) engine.Step(0.02f);  // 0.09 s after the request
+  EXPECT_NE(engine.FindObjectOfType<Recorder>(), nullptr);
+  engine.Step(0.02f);
+  EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyCallbackMayDestroyMore) {
+  SceneObject* a = engine.CreateObject("a");
+  SceneObject* b = engine.CreateObject("b");
+  auto* ra = a->AddComponent<Recorder>(&log, "a");
+  b->AddComponent<Recorder>(&log, "b");
+  ra->onDestroy = [&] { engine.Destroy(b); };
+  engine.Destroy(a);
+  engine.Step(0.01f);
+  EXPECT_EQ(Only(log, "OnDestroy"), (CallLog{"a.OnDestroy", "b.OnDestroy"}));
+  EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, QuitAndFocusReachEveryBehaviour) {
+  engine.CreateObject("a")->AddComponent<Recorder>(&log, "a");
+  engine.CreateObject("b")->AddComponent<Recorder>(&log, "b");
+  log.clear();
+  engine.SetFocus(false);
+  engine.Shutdown();
+  engine.Shutdown();  // only once
+  EXPECT_EQ(log, (CallLog{"a.Unfocus", "b.Unfocus", "a.OnApplicationQuit", "b.OnApplicationQuit"}));
+}
+
+TEST_F(LifecycleTest, EngineTeardownRunsDestroyCallbacks) {
+  CallLog outer;
+  {
+    Engine inner;
+    inner.CreateObject("x")->AddComponent<Recorder>(&outer, "x");
+  }
+  EXPECT_EQ(outer.back(), "x.OnDestroy");
+  EXPECT_EQ(&Engine::Current(), &engine) << "the previous engine is current again";
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,148 @@
+// Routines: the first step runs inside the start call, waits of game time, real time, frames and
+// conditions, stopping, and the end of a routine whose host goes away.
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/routine_runner.h"
+
+namespace platform {
+namespace {
+
+class Host : public Behaviour {
+ public:
+  std::vector<std::string> steps;
+
+  Routine Timed() {
+    steps.push_back("begin");
+    co_await WaitForSeconds{0.1f};
+    steps.push_back("game");
+    co_await WaitForSecondsRealtime{0.1f};
+    steps.push_back("real");
+    co_await NextFrame{};
+    steps.push_back("frame");
+  }
+  Routine Until(const bool* flag) {
+    co_await WaitUntil{[flag] { return *flag; }};
+    steps.push_back("condition");
+  }
+  Routine Forever() {
+    for (;;) {
+      steps.push_back("tick");
+      co_await NextFrame{};
+    }
+  }
+  Routine Parent() {
+    steps.push_back("parent");
+    co_await WaitForRoutine{StartCoroutine(Child())};
+    steps.push_back("parent done");
+  }
+  Routine Child() {
+    co_await NextFrame{};
+    co_await NextFrame{};
+    steps.push_back("child done");
+  }
+  Routine StopsItself() {
+    steps.push_back("a");
+    StopAllCoroutines();
+    co_await NextFrame{};
+    steps.push_back("never");
+  }
+};
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    host = engine.CreateObject("host")->AddComponent<Host>();
+  }
+  void TearDown() override { Log::SetEcho(true); }
+  void Frames(int n, float dt = 0.02f) {
+    for (int i = 0; i < n; ++i) engine.Step(dt);
+  }
+  Engine engine;
+  Host* host = nullptr;
+};
+
+TEST_F(RoutineTest, FirstStepRunsInsideStartAndWaitsUseTheirClocks) {
+  host->StartCoroutine(host->Timed());
+  EXPECT_EQ(host->steps, (std::vector<std::string>{"begin"}));
+  engine.clock().timeScale = 0.5f;  // game time runs at half speed: 0.1 s takes 10 frames
+  Frames(9);
+  EXPECT_EQ(host->steps.size(), 1u);
+  Frames(1);
+  EXPECT_EQ(host->steps.back(), "game");
+  Frames(4);  // real time is not scaled: 5 frames of 0.02 s
+  EXPECT_EQ(host->steps.back(), "game");
+  Frames(1);
+  EXPECT_EQ(host->steps.back(), "real");
+  Frames(1);
+  EXPECT_EQ(host->steps.back(), "frame");
+  EXPECT_EQ(engine.routines().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, ConditionIsCheckedOncePerFrame) {
+  bool flag = true;
+  host->StartCoroutine(host->Until(&flag));
+  EXPECT_TRUE(host->steps.empty()) << "never resumes in the frame it suspended";
+  Frames(1);
+  EXPECT_EQ(host->steps, (std::vector<std::string>{"condition"}));
+}
+
+TEST_F(RoutineTest, StopOneAndStopAll) {
+  RoutineHandle a = host->StartCoroutine(host->Forever());
+  host->StartCoroutine(host->Forever());
+  Frames(1);
+  EXPECT_EQ(host->steps.size(), 4u);
+  host->StopCoroutine(a);
+  Frames(1);
+  EXPECT_EQ(host->steps.size(), 5u);
+  host->StopAllCoroutines();
+  Frames(2);
+  EXPECT_EQ(host->steps.size(), 5u);
+  host->StopCoroutine(a);  // already stopped: harmless
+}
+
+TEST_F(RoutineTest, RoutineMayStopItselfAndWaitForAnother) {
+  host->StartCoroutine(host->StopsItself());
+  Frames(2);
+  EXPECT_EQ(host->steps, (std::vector<std::string>{"a"}));
+  host->steps.clear();
+  host->StartCoroutine(host->Parent());
+  Frames(4);
+  EXPECT_EQ(host->steps, (std::vector<std::string>{"parent", "child done", "parent done"}));
+}
+
+TEST_F(RoutineTest, EndsWhenHostIsDestroyedOrDeactivated) {
+  host->StartCoroutine(host->Forever());
+  host->gameObject().SetActive(false);
+  Frames(2);
+  EXPECT_EQ(host->steps.size(), 1u);
+  host->gameObject().SetActive(true);
+  Frames(1);
+  EXPECT_EQ(host->steps.size(), 1u) << "reactivation does not restart it";
+
+  {
+    LogCapture capture;
+    host->gameObject().SetActive(false);
+    EXPECT_FALSE(host->StartCoroutine(host->Forever()));
+    EXPECT_EQ(capture.Count(LogType::Warning), 1);
+    host->gameObject().SetActive(true);
+  }
+
+  host->StartCoroutine(host->Forever());
+  engine.Destroy(&host->gameObject());
+  Frames(3);  // the frame must be freed without resuming (checked by the sanitizers)
+  EXPECT_EQ(engine.routines().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, DisabledHostKeepsRunning) {
+  host->StartCoroutine(host->Forever());
+  host->SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(host->steps.size(), 3u);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,137 @@
+// Transforms and lookups: world and local values through parents, parent changes that keep world
+// or local values, sibling order, and component lookups on the object, descendants and ancestors.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/log.h"
+#include "platform/scene/engine.h"
+#include "recorder.h"
+
+namespace platform {
+namespace {
+
+::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+  if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                       << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+class TransformTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetEcho(false); }
+  void TearDown() override { Log::SetEcho(true); }
+  Engine engine;
+};
+
+TEST_F(TransformTest, WorldValuesComposeThroughParents) {
+  Transform& parent = engine.CreateObject("p")->transform();
+  Transform& child = engine.CreateObject("c")->transform();
+  child.SetParent(&parent, false);
+  parent.SetLocalPosition({10, 0, 0});
+  parent.SetLocalEulerAngles({0, 90, 0});
+  parent.SetLocalScale({2, 2, 2});
+  child.SetLocalPosition({0, 0, 1});
+  // Parent turned 90 degrees about y: its forward (+z) points along +x.
+  EXPECT_TRUE(Near(child.position(), {12, 0, 0}));
+  EXPECT_TRUE(Near(child.forward(), {1, 0, 0}));
+  EXPECT_TRUE(Near(child.lossyScale(), {2, 2, 2}));
+  child.SetPosition({10, 0, 4});
+  EXPECT_TRUE(Near(child.localPosition(), {-2, 0, 0}));
+  EXPECT_TRUE(Near(parent.InverseTransformPoint(child.position()), child.localPosition()));
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldOrLocalValues) {
+  Transform& parent = engine.CreateObject("p")->transform();
+  parent.SetLocalPosition({5, 0, 0});
+  parent.SetLocalEulerAngles({0, 180, 0});
+  parent.SetLocalScale({2, 1, 1});
+
+  Transform& keepWorld = engine.CreateObject("w")->transform();
+  keepWorld.SetLocalPosition({1, 2, 3});
+  keepWorld.SetParent(&parent, true);
+  EXPECT_TRUE(Near(keepWorld.position(), {1, 2, 3}));
+  EXPECT_TRUE(Near(keepWorld.eulerAngles(), {0, 0, 0}));
+  EXPECT_TRUE(Near(keepWorld.lossyScale(), {1, 1, 1}));
+
+  Transform& keepLocal = engine.CreateObject("l")->transform();
+  keepLocal.SetLocalPosition({1, 2, 3});
+  keepLocal.SetParent(&parent, false);
+  EXPECT_TRUE(Near(keepLocal.localPosition(), {1, 2, 3}));
+  EXPECT_TRUE(Near(keepLocal.position(), {5 - 2, 2, -3}));
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTrip) {
+  const glm::vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {10, 200, 350}, {0, 90, 0}, {80, 10, 5}};
+  for (const glm::vec3& e : cases) {
+    glm::vec3 back = QuatToEuler(EulerToQuat(e));
+    EXPECT_TRUE(Near(glm::vec3(glm::mat3_cast(EulerToQuat(back)) * glm::vec3(0.3f, 0.5f, 0.7f)),
+                     glm::vec3(glm::mat3_cast(EulerToQuat(e)) * glm::vec3(0.3f, 0.5f, 0.7f))))
+        << e.x << "," << e.y << "," << e.z;
+  }
+}
+
+TEST_F(TransformTest, CannotParentToOwnDescendant) {
+  Transform& a = engine.CreateObject("a")->transform();
+  Transform& b = engine.CreateObject("b")->transform();
+  b.SetParent(&a);
+  LogCapture capture;
+  a.SetParent(&b);
+  EXPECT_EQ(a.parent(), nullptr);
+  EXPECT_EQ(capture.Count(LogType::Error), 1);
+}
+
+TEST_F(TransformTest, SiblingOrderAndFind) {
+  Transform& root = engine.CreateObject("root")->transform();
+  Transform* kids[3];
+  for (int i = 0; i < 3; ++i) {
+    kids[i] = &engine.CreateObject("k" + std::to_string(i))->transform();
+    kids[i]->SetParent(&root);
+  }
+  kids[2]->SetAsFirstSibling();
+  EXPECT_EQ(root.GetChild(0), kids[2]);
+  EXPECT_EQ(kids[0]->GetSiblingIndex(), 1);
+  kids[2]->SetAsLastSibling();
+  EXPECT_EQ(root.GetChild(2), kids[2]);
+  Transform& deep = engine.CreateObject("deep")->transform();
+  deep.SetParent(kids[1]);
+  EXPECT_EQ(root.Find("k1/deep"), &deep);
+  EXPECT_EQ(root.Find("k1/none"), nullptr);
+}
+
+struct Marker : Behaviour {};
+
+TEST_F(TransformTest, LookupsInDescendantsAreDepthFirst) {
+  // root
+  //   a (inactive) - a1
+  //   b            - b1
+  SceneObject* root = engine.CreateObject("root");
+  auto child = [&](SceneObject* parent, const char* name) {
+    SceneObject* o = engine.CreateObject(name);
+    o->transform().SetParent(&parent->transform());
+    o->AddComponent<Marker>();
+    return o;
+  };
+  SceneObject* a = child(root, "a");
+  SceneObject* a1 = child(a, "a1");
+  SceneObject* b = child(root, "b");
+  SceneObject* b1 = child(b, "b1");
+  a->SetActive(false);
+
+  auto names = [](const std::vector<Marker*>& v) {
+    std::vector<std::string> out;
+    for (auto* m : v) out.push_back(m->name());
+    return out;
+  };
+  EXPECT_EQ(names(root->GetComponentsInChildren<Marker>()), (std::vector<std::string>{"b", "b1"}));
+  EXPECT_EQ(names(root->GetComponentsInChildren<Marker>(true)),
+            (std::vector<std::string>{"a", "a1", "b", "b1"}));
+  EXPECT_EQ(root->GetComponentInChildren<Marker>()->name(), "b");
+  EXPECT_EQ(b1->GetComponentInParent<Marker>(), b1->GetComponent<Marker>());
+  EXPECT_EQ(a1->GetComponentInParent<Marker>(), nullptr) << "inactive ancestors are skipped";
+  EXPECT_EQ(a1->GetComponentInParent<Marker>(true), a1->GetComponent<Marker>());
+  EXPECT_EQ(b1->GetComponentsInParent<Marker>().size(), 2u);
+}
+
+}  // namespace
+}  // namespace platform
