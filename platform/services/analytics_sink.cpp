@@ -2,8 +2,8 @@
 #include "platform/services/analytics_sink.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -23,9 +23,12 @@ namespace {
 // than 0.10000000149011612, and still reads back as the same float.
 Json FloatJson(float value) {
   if (!std::isfinite(value)) return nullptr;
+  // Floating-point to_chars is missing from some standard libraries (the browser build's).
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  *result.ptr = '\0';
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
   return std::strtod(text, nullptr);
 }
 
