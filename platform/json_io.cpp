@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -79,8 +80,8 @@ std::string ParserReason(const nlohmann::detail::exception& ex) {
   return std::string(message);
 }
 
-// Builds the document from SAX events; containers are reached through a stack of pointers,
-// which stay valid because a parent is never changed while one of its children is open.
+// Builds the document from SAX events; open containers are reached through a stack of
+// pointers, which stay valid because a parent is never changed while a child is open.
 class DomBuilder final : public nlohmann::json_sax<Json> {
  public:
   DomBuilder(std::string_view text, std::string_view source, int maxDepth,
@@ -105,7 +106,7 @@ class DomBuilder final : public nlohmann::json_sax<Json> {
   bool end_array() override { return Close(); }
 
   bool key(string_t& name) override {
-    if (stack_.back()->contains(name)) {
+    if (!stack_.back().keys.insert(name).second) {
       // The parser has just read the key's closing quote.
       Fail(*consumed_ - 1, "duplicate key \"" + name + "\" in one object");
     }
@@ -130,21 +131,24 @@ class DomBuilder final : public nlohmann::json_sax<Json> {
       root_ = std::move(value);
       return &root_;
     }
-    Json& parent = *stack_.back();
+    Json& parent = *stack_.back().container;
     if (parent.is_array()) {
       parent.push_back(std::move(value));
       return &parent.back();
     }
-    Json& slot = parent[pendingKey_];
-    slot = std::move(value);
-    return &slot;
+    // Appended directly: the key is known to be new, and the ordered map's own insert
+    // searches linearly, which makes large objects quadratic.
+    auto& members =
+        static_cast<std::vector<Json::object_t::value_type>&>(parent.get_ref<Json::object_t&>());
+    members.emplace_back(std::move(pendingKey_), std::move(value));
+    return &members.back().second;
   }
 
   bool Open(Json container) {
     if (static_cast<int>(stack_.size()) >= maxDepth_) {
       Fail(*consumed_ - 1, "nesting deeper than " + std::to_string(maxDepth_) + " levels");
     }
-    stack_.push_back(Add(std::move(container)));
+    stack_.push_back(OpenContainer{Add(std::move(container)), {}});
     return true;
   }
 
@@ -157,8 +161,13 @@ class DomBuilder final : public nlohmann::json_sax<Json> {
   std::string_view source_;
   int maxDepth_;
   const std::size_t* consumed_;
+  struct OpenContainer {
+    Json* container;
+    std::unordered_set<std::string> keys;  // of an object, to refuse repeats quickly
+  };
+
   Json root_;
-  std::vector<Json*> stack_;
+  std::vector<OpenContainer> stack_;
   std::string pendingKey_;
 };
 

@@ -32,6 +32,18 @@ TEST(JsonIoTest, KeepsMemberOrderAndValues) {
   const Json doc =
       ParseJson(R"({"z": 1, "a": [true, null, "t"], "m": {"y": 2.5, "b": -3}})", "x.json");
   EXPECT_EQ(doc.dump(), R"({"z":1,"a":[true,null,"t"],"m":{"y":2.5,"b":-3}})");
+
+  // A large object keeps its order, and a repeat of its first key at the end is found.
+  std::string big = "{";
+  for (int i = 0; i < 20000; ++i)
+    big += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  const Json large = ParseJson(big + "}", "big.json");
+  ASSERT_EQ(large.size(), 20000u);
+  EXPECT_EQ(large.begin().key(), "k0");
+  EXPECT_EQ((--large.end()).key(), "k19999");
+  EXPECT_TRUE(ErrorOf([&] {
+                ParseJson(big + ",\"k0\":1}", "big.json");
+              }).ends_with("duplicate key \"k0\" in one object"));
 }
 
 TEST(JsonIoTest, MalformedTextIsPlacedAtLineAndColumn) {
