@@ -15,7 +15,7 @@
 namespace platform {
 
 // The OS steps of an atomic write. Each returns false (or -1) on failure with errno set.
-// Real() gives the POSIX calls; tests wrap them to fail a chosen step.
+// Real() gives the POSIX calls; tests wrap them to fail a chosen step. All must be set.
 struct FileOps {
   // Creates a new file for writing (it must not exist yet); returns its descriptor.
   std::function<int(const std::filesystem::path&)> openForWrite;
