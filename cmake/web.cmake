@@ -14,6 +14,9 @@ set(THRONG_BUILD_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# Its libc++ is version 13: headers of C++20 that it lacks are supplied from web_include/.
+include_directories(SYSTEM BEFORE ${CMAKE_CURRENT_LIST_DIR}/web_include)
+
 # CMake knows no whole-archive linking for Emscripten; wasm-ld takes the GNU flags.
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE
     "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
