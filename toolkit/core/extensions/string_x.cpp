@@ -1,9 +1,9 @@
 // Digit grouping and short number forms.
 #include "toolkit/core/extensions/string_x.h"
 
-#include <charconv>
 #include <cstddef>
-#include <system_error>
+
+#include "toolkit/core/float_text.h"
 
 namespace VantoraTools::Core::Extensions {
 namespace {
@@ -56,20 +56,11 @@ std::string ApplyTwoDecimalPattern(std::string_view text) {
 }
 
 template <class Float>
-std::string ShortestFixed(Float value) {
-  char buffer[128];
-  const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed);
-  if (error != std::errc()) return std::string();
-  return std::string(buffer, end);
-}
-
-template <class Float>
 std::string FormatFloat(Float value) {
   if (value != value) return "NaN";
   if (value == static_cast<Float>(1) / static_cast<Float>(0)) return "Infinity";
   if (value == static_cast<Float>(-1) / static_cast<Float>(0)) return "-Infinity";
-  return StringX::Format(ApplyTwoDecimalPattern(ShortestFixed(value)));
+  return StringX::Format(ApplyTwoDecimalPattern(ShortestFixedText(value)));
 }
 
 }  // namespace
