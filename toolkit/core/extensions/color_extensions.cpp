@@ -17,7 +17,7 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::optional<glm::vec4> ColorExtensions::TryParseHex(std::string_view text) {
+std::optional<platform::Color> ColorExtensions::TryParseHex(std::string_view text) {
   if (!text.empty() && text.front() == '#') text.remove_prefix(1);
   const std::size_t n = text.size();
   if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;
@@ -26,30 +26,30 @@ std::optional<glm::vec4> ColorExtensions::TryParseHex(std::string_view text) {
   }
   const bool shortForm = n <= 4;
   const std::size_t channels = shortForm ? n : n / 2;
-  glm::vec4 color(1.0f);
+  float channel[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   for (std::size_t i = 0; i < channels; ++i) {
     const int value =
         shortForm ? HexDigit(text[i]) * 17 : HexDigit(text[2 * i]) * 16 + HexDigit(text[2 * i + 1]);
-    color[static_cast<glm::length_t>(i)] = static_cast<float>(value) / 255.0f;
+    channel[i] = static_cast<float>(value) / 255.0f;
   }
-  return color;
+  return platform::Color(channel[0], channel[1], channel[2], channel[3]);
 }
 
-glm::vec4 ColorExtensions::FromHex(std::string_view text) {
+platform::Color ColorExtensions::FromHex(std::string_view text) {
   if (auto color = TryParseHex(text)) return *color;
   throw std::invalid_argument("ColorExtensions::FromHex: \"" + std::string(text) +
                               "\" is not a colour; expected #RGB, #RGBA, #RRGGBB or #RRGGBBAA");
 }
 
-std::string ColorExtensions::ToHex(const glm::vec4& color) {
+std::string ColorExtensions::ToHex(const platform::Color& color) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string result = "#";
-  for (glm::length_t i = 0; i < 4; ++i) {
+  for (float value : {color.r, color.g, color.b, color.a}) {
     // NaN reads as 0 so that a bad channel cannot index outside the digit table.
-    const float channel = std::isnan(color[i]) ? 0.0f : std::clamp(color[i], 0.0f, 1.0f);
-    const int value = static_cast<int>(std::lround(channel * 255.0f));
-    result += kDigits[value / 16];
-    result += kDigits[value % 16];
+    const float channel = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    const int byte = static_cast<int>(std::lround(channel * 255.0f));
+    result += kDigits[byte / 16];
+    result += kDigits[byte % 16];
   }
   return result;
 }

@@ -1,32 +1,33 @@
-// Colour helpers over glm::vec4 colours: x, y, z, w hold red, green, blue and alpha in [0, 1].
+// Colour helpers: hexadecimal colour texts and colours with one part replaced.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <glm/vec4.hpp>
+#include "platform/core/color.h"
 
 namespace VantoraTools::Core::Extensions {
 
 struct ColorExtensions {
   // Reads "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA" (the "#" optional, hexadecimal digits in
   // either case); alpha is 1 when absent. Empty for any other text.
-  static std::optional<glm::vec4> TryParseHex(std::string_view text);
+  static std::optional<platform::Color> TryParseHex(std::string_view text);
 
   // As TryParseHex, but throws std::invalid_argument naming the text and the forms accepted.
-  static glm::vec4 FromHex(std::string_view text);
+  static platform::Color FromHex(std::string_view text);
 
-  // "#RRGGBBAA" in upper case, each channel clamped to [0, 1] and rounded to the nearest byte.
-  static std::string ToHex(const glm::vec4& color);
+  // "#RRGGBBAA" in upper case, each channel clamped to [0, 1] (NaN as 0) and rounded to the
+  // nearest byte.
+  static std::string ToHex(const platform::Color& color);
 
   // The colour with its alpha replaced.
-  static glm::vec4 WithAlpha(const glm::vec4& color, float alpha) {
-    return {color.x, color.y, color.z, alpha};
+  static platform::Color WithAlpha(const platform::Color& color, float alpha) {
+    return {color.r, color.g, color.b, alpha};
   }
   // The other colour's red, green and blue with this colour's alpha.
-  static glm::vec4 WithColor(const glm::vec4& color, const glm::vec4& other) {
-    return {other.x, other.y, other.z, color.w};
+  static platform::Color WithColor(const platform::Color& color, const platform::Color& other) {
+    return {other.r, other.g, other.b, color.a};
   }
 };
 

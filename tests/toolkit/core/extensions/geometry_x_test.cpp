@@ -9,6 +9,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/clock.h"
+#include "platform/core/color.h"
+
 #include "toolkit/core/extensions/color_extensions.h"
 #include "toolkit/core/extensions/layer_mask_x.h"
 #include "toolkit/core/extensions/quaternion_x.h"
@@ -168,10 +171,19 @@ TEST(TimeXTest, TimerAgainstTheClock) {
   }
 }
 
+TEST(TimeXTest, ReadsTheGameClock) {
+  platform::Clock clock;
+  clock.timeScale = 0.5f;
+  for (int i = 0; i < 10; ++i) clock.Advance(0.2f);  // 2 real seconds, 1 game second
+  EXPECT_TRUE(TimeX::IsTimeUp(0.0f, 1.0f, clock));
+  EXPECT_FALSE(TimeX::IsTimeUp(0.0f, 1.5f, clock));
+  EXPECT_NEAR(TimeX::TimeProgression(0.5f, 1.0f, clock), 0.5f, 1e-5f);
+}
+
 TEST(ColorExtensionsTest, HexTexts) {
   struct Case {
     const char* text;
-    glm::vec4 expected;
+    platform::Color expected;
   };
   const Case cases[] = {
       {"#FF0000", {1, 0, 0, 1}},
@@ -180,8 +192,11 @@ TEST(ColorExtensionsTest, HexTexts) {
       {"#0008", {0, 0, 0, 136 / 255.0f}},
   };
   for (const auto& c : cases) {
-    const glm::vec4 color = ColorExtensions::FromHex(c.text);
-    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(color[i], c.expected[i]) << c.text;
+    const platform::Color color = ColorExtensions::FromHex(c.text);
+    EXPECT_FLOAT_EQ(color.r, c.expected.r) << c.text;
+    EXPECT_FLOAT_EQ(color.g, c.expected.g) << c.text;
+    EXPECT_FLOAT_EQ(color.b, c.expected.b) << c.text;
+    EXPECT_FLOAT_EQ(color.a, c.expected.a) << c.text;
   }
   for (const char* bad : {"", "#", "#12345", "#GG0000", "red", "#FF0000FF00"}) {
     EXPECT_FALSE(ColorExtensions::TryParseHex(bad).has_value()) << bad;
@@ -192,10 +207,10 @@ TEST(ColorExtensionsTest, HexTexts) {
 }
 
 TEST(ColorExtensionsTest, AlphaAndColourSwaps) {
-  const glm::vec4 red(1, 0, 0, 1);
-  EXPECT_EQ(ColorExtensions::WithAlpha(red, 0.25f), glm::vec4(1, 0, 0, 0.25f));
-  EXPECT_EQ(ColorExtensions::WithColor(glm::vec4(1, 0, 0, 0.5f), glm::vec4(0, 0, 1, 1)),
-            glm::vec4(0, 0, 1, 0.5f));
+  const platform::Color red(1, 0, 0, 1);
+  EXPECT_EQ(ColorExtensions::WithAlpha(red, 0.25f), platform::Color(1, 0, 0, 0.25f));
+  EXPECT_EQ(ColorExtensions::WithColor(platform::Color(1, 0, 0, 0.5f), platform::Color(0, 0, 1, 1)),
+            platform::Color(0, 0, 1, 0.5f));
 }
 
 }  // namespace
