@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "platform/atomic_file.h"
+#include "platform/log.h"
 #include "toolkit/core/save/save_settings.h"
 
 namespace save_test {
@@ -22,7 +25,8 @@ class SaveFolderTest : public ::testing::Test {
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = std::filesystem::temp_directory_path() /
-             ("throng_save_" + std::string(info->test_suite_name()) + "_" + info->name());
+             ("throng_save_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+              std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     VantoraTools::Core::Save::SaveSettings::SetPersistentDataPath(folder);
@@ -34,6 +38,8 @@ class SaveFolderTest : public ::testing::Test {
   }
 
   std::filesystem::path folder;
+  // Keeps the expected warnings of first runs off the test output.
+  platform::LogCapture quiet;
 };
 
 inline std::string ReadText(const std::filesystem::path& path) {

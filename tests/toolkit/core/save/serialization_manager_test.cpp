@@ -205,7 +205,9 @@ TEST_F(SerializationManagerTest, SaveMeetsAnExistingFileInEachMode) {
           "[Save] Error, can not solve conflict with file path name " + path.string()));
     } else {
       EXPECT_EQ(save_test::ReadText(folder / c.newFile), kSampleJson);
-      if (c.newFile != "mySave.save") EXPECT_EQ(save_test::ReadText(path), old);
+      if (c.newFile != "mySave.save") {
+        EXPECT_EQ(save_test::ReadText(path), old);
+      }
       EXPECT_EQ(log.Count(LogType::Error), 0);
     }
   }
@@ -321,7 +323,9 @@ TEST_F(SerializationManagerTest, InterruptedSaveLeavesOldOrNewFileWhole) {
 
     const std::string text = save_test::ReadText(path);
     EXPECT_TRUE(text == oldText || text == kSampleJson) << "failing call " << k << ": " << text;
-    if (saved) EXPECT_EQ(text, kSampleJson) << "failing call " << k;
+    if (saved) {
+      EXPECT_EQ(text, kSampleJson) << "failing call " << k;
+    }
     if (!saved) {
       EXPECT_TRUE(log.Contains(LogType::Error, "[Save] Error, can not write file"))
           << "failing call " << k;
