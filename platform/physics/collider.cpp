@@ -1,0 +1,73 @@
+#include "platform/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/physics/physics_world.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/transform.h"
+
+namespace platform {
+
+namespace {
+
+// World placement of a collider: the shape's center, the world rotation's axes and the lossy
+// scale. One walk up the hierarchy applies each level's scale, rotation and position to the
+// center (the same point the local-to-world matrix gives) and multiplies rotations and scales.
+struct Placement {
+  glm::vec3 center;
+  glm::vec3 axes[3];
+  glm::vec3 scale;
+};
+
+Placement Place(const Transform& t, const glm::vec3& localCenter) {
+  glm::vec3 point = localCenter;
+  glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+  glm::vec3 scale(1.0f);
+  for (const Transform* level = &t; level; level = level->parent()) {
+    point = level->localPosition() + level->localRotation() * (level->localScale() * point);
+    rotation = level->localRotation() * rotation;
+    scale *= level->localScale();
+  }
+  Placement p;
+  p.center = point;
+  const glm::mat3 axes = glm::mat3_cast(glm::normalize(rotation));
+  for (int i = 0; i < 3; ++i) p.axes[i] = axes[i];
+  p.scale = glm::abs(scale);
+  return p;
+}
+
+}  // namespace
+
+Collider::Collider() {
+  if (Engine::HasCurrent()) Engine::Current().physics().Register(*this);
+}
+
+Collider::~Collider() {
+  if (world_) world_->Unregister(*this);
+}
+
+WorldShape BoxCollider::worldShape() const {
+  const Placement p = Place(transform(), center);
+  return WorldShape::Box(p.center, p.axes, glm::abs(size) * p.scale * 0.5f);
+}
+
+WorldShape SphereCollider::worldShape() const {
+  const Placement p = Place(transform(), center);
+  const float scale = std::max({p.scale.x, p.scale.y, p.scale.z});
+  return WorldShape::Sphere(p.center, std::fabs(radius) * scale);
+}
+
+WorldShape CapsuleCollider::worldShape() const {
+  const Placement p = Place(transform(), center);
+  const int axis = std::clamp(direction, 0, 2);
+  const int other1 = (axis + 1) % 3, other2 = (axis + 2) % 3;
+  const float worldRadius = std::fabs(radius) * std::max(p.scale[other1], p.scale[other2]);
+  const float halfHeight = std::max(std::fabs(height) * 0.5f * p.scale[axis], worldRadius);
+  const glm::vec3 offset = p.axes[axis] * (halfHeight - worldRadius);
+  return WorldShape::Capsule(p.center - offset, p.center + offset, worldRadius);
+}
+
+}  // namespace platform

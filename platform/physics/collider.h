@@ -1,0 +1,74 @@
+// Colliders: trigger volumes on scene objects (box, sphere, capsule), placed in the world through
+// the object's transform (position, rotation and lossy scale). A collider is a component owned by
+// its scene object; add it with SceneObject::AddComponent. It joins the current engine's physics
+// world when created and leaves it when destroyed. Only enabled colliders on active objects that
+// are not being destroyed take part in trigger detection.
+#pragma once
+
+#include <cstddef>
+
+#include <glm/glm.hpp>
+
+#include "platform/physics/shapes.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+class PhysicsWorld;
+
+class Collider : public Component {
+ public:
+  ~Collider() override;
+
+  bool enabled() const { return enabled_; }
+  // A disabled collider takes part in nothing; enabling it again while it overlaps something
+  // reports that contact again at the next physics step.
+  void SetEnabled(bool value) { enabled_ = value; }
+
+  // A trigger reports contacts; a contact needs at least one trigger among the two colliders.
+  bool isTrigger = false;
+  // Offset of the shape from the object's origin, in the object's local space.
+  glm::vec3 center{0.0f};
+
+  // The shape in world space as the transform places it now.
+  virtual WorldShape worldShape() const = 0;
+  // The world-space box around worldShape().
+  Bounds bounds() const { return worldShape().bounds(); }
+
+ protected:
+  Collider();
+
+ private:
+  friend class PhysicsWorld;
+  bool enabled_ = true;
+  PhysicsWorld* world_ = nullptr;  // the world this collider is registered with, if any
+  size_t slot_ = 0;                // index in the world's collider list
+};
+
+// An oriented box: `size` in local units, scaled by the lossy scale and turned with the object.
+// The shear that a non-uniform scale under a rotated parent would add is not modelled.
+class BoxCollider : public Collider {
+ public:
+  glm::vec3 size{1.0f};
+  WorldShape worldShape() const override;
+};
+
+// A sphere whose radius is scaled by the largest component of the lossy scale.
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  WorldShape worldShape() const override;
+};
+
+// A capsule along the local axis `direction` (0 x, 1 y, 2 z): `height` is its whole length, caps
+// included, scaled along that axis; `radius` is scaled by the larger of the other two scale
+// components. A height below twice the radius gives a sphere.
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+  int direction = 1;
+  WorldShape worldShape() const override;
+};
+
+}  // namespace platform

@@ -1,0 +1,247 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+
+namespace {
+
+bool ValidLayer(int layer) {
+  return layer >= 0 && layer < 32;
+}
+
+uint32_t LayerIndex(int layer) {
+  return static_cast<uint32_t>(layer) & 31u;
+}
+
+// Taking part in contacts: exists, enabled, on an active object, neither being destroyed.
+bool TakesPart(const Collider& c) {
+  const SceneObject& o = c.gameObject();
+  return c.enabled() && !c.destroyRequested() && !o.destroyRequested() && o.activeInHierarchy();
+}
+
+// The bits of a float as an unsigned number that sorts in the same order as the float.
+uint32_t OrderedBits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+// Sorts keys by their upper 32 bits (least significant byte first, four counting passes), stable,
+// in linear time; `scratch` is reused between calls.
+void RadixSortByUpperHalf(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch) {
+  scratch.resize(keys.size());
+  for (int pass = 0; pass < 4; ++pass) {
+    const int shift = 32 + 8 * pass;
+    size_t counts[257] = {};
+    for (uint64_t k : keys) ++counts[((k >> shift) & 0xFFu) + 1];
+    for (int i = 0; i < 256; ++i) counts[i + 1] += counts[i];
+    for (uint64_t k : keys) scratch[counts[(k >> shift) & 0xFFu]++] = k;
+    keys.swap(scratch);
+  }
+}
+
+// Clears a flag when the scope ends, also when a trigger callback throws.
+struct FlagScope {
+  bool& flag;
+  explicit FlagScope(bool& f) : flag(f) { flag = true; }
+  ~FlagScope() { flag = false; }
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+  ResetLayerCollisions();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Collider* c : colliders_) c->world_ = nullptr;
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+  collider.world_ = this;
+  collider.slot_ = colliders_.size();
+  colliders_.push_back(&collider);
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+  const size_t slot = collider.slot_;
+  if (slot >= colliders_.size() || colliders_[slot] != &collider) return;
+  colliders_[slot] = colliders_.back();
+  colliders_[slot]->slot_ = slot;
+  colliders_.pop_back();
+  collider.world_ = nullptr;
+}
+
+// --- Layer collision matrix ---
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (!ValidLayer(layer1) || !ValidLayer(layer2)) {
+    Log::Error("[Physics] IgnoreLayerCollision(" + std::to_string(layer1) + ", " +
+               std::to_string(layer2) + "): layers are numbered 0 to 31");
+    return;
+  }
+  const uint32_t a = LayerIndex(layer1), b = LayerIndex(layer2);
+  if (ignore) {
+    collides_[a] &= ~(1u << b);
+    collides_[b] &= ~(1u << a);
+  } else {
+    collides_[a] |= 1u << b;
+    collides_[b] |= 1u << a;
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+  if (!ValidLayer(layer1) || !ValidLayer(layer2)) return false;
+  return !LayersCollide(layer1, layer2);
+}
+
+void PhysicsWorld::ResetLayerCollisions() {
+  std::fill(std::begin(collides_), std::end(collides_), ~0u);
+}
+
+bool PhysicsWorld::LayersCollide(int layer1, int layer2) const {
+  return ((collides_[LayerIndex(layer1)] >> LayerIndex(layer2)) & 1u) != 0;
+}
+
+// --- Step ---
+
+void PhysicsWorld::Step() {
+  if (stepping_) {
+    Log::Error("[Physics] Step was called from inside a trigger callback; the call is ignored");
+    return;
+  }
+  FlagScope scope(stepping_);
+  GatherProxies();
+  FindOverlaps();
+  Report();
+}
+
+void PhysicsWorld::GatherProxies() {
+  proxies_.clear();
+  bool anyTrigger = false;
+  for (Collider* c : colliders_) {
+    if (!TakesPart(*c)) continue;
+    Proxy p;
+    p.collider = c;
+    p.object = &c->gameObject();
+    p.id = c->GetInstanceID();
+    p.shape = c->worldShape();
+    // A NaN would break the sort's ordering; such a collider is somewhere undefined anyway.
+    if (!p.shape.finite()) continue;
+    p.bounds = p.shape.bounds();
+    p.layer = p.object->layer;
+    p.trigger = c->isTrigger;
+    anyTrigger = anyTrigger || p.trigger;
+    proxies_.push_back(p);
+  }
+  // Without a trigger nothing can be reported, and nothing overlaps for the next step either.
+  if (!anyTrigger) proxies_.clear();
+  stats_ = {};
+  stats_.colliders = proxies_.size();
+}
+
+void PhysicsWorld::FindOverlaps() {
+  current_.clear();
+  sweep_.clear();
+  const size_t n = proxies_.size();
+  if (n < 2) return;
+
+  // Sweep along the axis where the centers spread most, so that fewest bounds overlap on it.
+  glm::vec3 sum(0.0f), sumSquares(0.0f);
+  for (const Proxy& p : proxies_) {
+    const glm::vec3 c = p.bounds.center();
+    sum += c;
+    sumSquares += c * c;
+  }
+  const glm::vec3 mean = sum / static_cast<float>(n);
+  const glm::vec3 variance = sumSquares / static_cast<float>(n) - mean * mean;
+  int axis = 0;
+  if (variance.y > variance[axis]) axis = 1;
+  if (variance.z > variance[axis]) axis = 2;
+  const int other1 = (axis + 1) % 3, other2 = (axis + 2) % 3;
+
+  sortKeys_.clear();
+  for (uint32_t i = 0; i < n; ++i)
+    sortKeys_.push_back(static_cast<uint64_t>(OrderedBits(proxies_[i].bounds.min[axis])) << 32 | i);
+  RadixSortByUpperHalf(sortKeys_, sortScratch_);
+  for (uint64_t key : sortKeys_) {
+    const uint32_t i = static_cast<uint32_t>(key);
+    const Bounds& b = proxies_[i].bounds;
+    sweep_.push_back({b.min[axis], b.max[axis], b.min[other1], b.max[other1], b.min[other2],
+                      b.max[other2], i, proxies_[i].trigger});
+  }
+
+  for (size_t i = 0; i < n; ++i) {
+    const SweepEntry& si = sweep_[i];
+    for (size_t j = i + 1; j < n && sweep_[j].min <= si.max; ++j) {
+      const SweepEntry& sj = sweep_[j];
+      if (!si.trigger && !sj.trigger) continue;
+      if (si.min1 > sj.max1 || sj.min1 > si.max1 || si.min2 > sj.max2 || sj.min2 > si.max2)
+        continue;
+      const Proxy& p = proxies_[si.proxy];
+      const Proxy& q = proxies_[sj.proxy];
+      // Two colliders of one object never report each other.
+      if (p.object == q.object) continue;
+      if (!LayersCollide(p.layer, q.layer)) continue;
+      ++stats_.boxTests;
+      if (!Overlaps(p.shape, q.shape)) continue;
+      if (p.id < q.id)
+        current_.push_back({p.id, q.id, si.proxy, sj.proxy});
+      else
+        current_.push_back({q.id, p.id, sj.proxy, si.proxy});
+    }
+  }
+  std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) {
+    return x.low != y.low ? x.low < y.low : x.high < y.high;
+  });
+}
+
+void PhysicsWorld::Report() {
+  // New pairs: in the current sorted list and not in the previous one.
+  entered_.clear();
+  auto prev = previous_.begin();
+  for (const Pair& pair : current_) {
+    while (prev != previous_.end() &&
+           (prev->low < pair.low || (prev->low == pair.low && prev->high < pair.high)))
+      ++prev;
+    const bool wasOverlapping =
+        prev != previous_.end() && prev->low == pair.low && prev->high == pair.high;
+    if (!wasOverlapping)
+      entered_.push_back({Handle<Collider>(proxies_[pair.lowProxy].collider),
+                          Handle<Collider>(proxies_[pair.highProxy].collider)});
+  }
+  stats_.overlapping = current_.size();
+  stats_.entered = entered_.size();
+  previous_.swap(current_);
+  // The proxies' raw pointers are not used past this point: callbacks below may delete colliders.
+  proxies_.clear();
+
+  if (!Engine::HasCurrent()) {
+    entered_.clear();
+    return;
+  }
+  Engine& engine = Engine::Current();
+  // Each side is checked again just before its delivery, since an earlier callback of this step
+  // may have disabled, deactivated or destroyed either collider or object.
+  auto deliver = [&](const Handle<Collider>& to, const Handle<Collider>& other) {
+    Collider* target = to.get();
+    Collider* with = other.get();
+    if (!target || !with || !TakesPart(*target) || !TakesPart(*with)) return;
+    engine.SendTriggerEnter(target->gameObject(), *with);
+  };
+  for (size_t i = 0; i < entered_.size(); ++i) {
+    deliver(entered_[i].first, entered_[i].second);
+    deliver(entered_[i].second, entered_[i].first);
+  }
+  entered_.clear();
+}
+
+}  // namespace platform
