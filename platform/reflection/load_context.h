@@ -53,9 +53,10 @@ class LoadContext {
   std::string referrerField;
 
   // The object (wanted is the SceneObject type) or component (wanted is a component type) named by
-  // a reference value {"ref": "path", "component": "Type"}. The base resolves nothing: it throws a
-  // reference error. Content builders resolve paths inside the file or template being built. May
-  // return null while content is only being checked (nothing is built yet).
+  // a reference value {"ref": "path", "component": "Type"}. The base looks the path up from the
+  // root objects of the loaded scenes ("Root/Child"); content builders resolve paths inside the
+  // file or template being built. May return null while content is only being checked (nothing
+  // is built yet). A missing target is a ContentError naming the referrer.
   virtual Object* ResolveReference(const Json& ref, const TypeInfo& wanted);
 
   // The shared asset at `path` under the assets folder (without ".json"); throws ContentError

@@ -139,7 +139,8 @@ class TypeInfo {
   const FieldInfo* FindField(std::string_view fieldName) const;  // own or inherited
   const MethodInfo* FindMethod(std::string_view methodName) const;
   const Annotation* FindAnnotation(std::string_view annotation) const;
-  std::vector<const TypeInfo*> baseTypes() const;
+  // Direct bases, registered types only.
+  const std::vector<const TypeInfo*>& baseTypes() const { return baseTypes_; }
 
   // `object` seen as this type (what field accessors take), or null when it is not one.
   void* Cast(Object& object) const { return cast ? cast(object) : nullptr; }
@@ -147,6 +148,10 @@ class TypeInfo {
   bool IsInstance(const Object& object) const { return Cast(object) != nullptr; }
 
   std::function<void*(Object&)> cast;  // dynamic_cast to this type; null for plain structs
+
+ private:
+  friend class TypeRegistry;
+  std::vector<const TypeInfo*> baseTypes_;
 };
 
 namespace detail {
@@ -311,6 +316,12 @@ class TypeBuilder {
   }
   TypeBuilder& NotSerialised() {  // run-time state: neither authored nor copied
     info_.fields.back().serialised = false;
+    return *this;
+  }
+
+  // No factory: the class is a base that content never creates directly (abstract in intent).
+  TypeBuilder& Abstract() {
+    info_.factory = nullptr;
     return *this;
   }
 
