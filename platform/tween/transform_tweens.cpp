@@ -1,0 +1,140 @@
+#include "platform/tween/transform_tweens.h"
+
+#include <memory>
+
+#include "platform/scene/engine.h"
+#include "platform/scene/transform.h"
+#include "platform/tween/shake_path.h"
+#include "platform/tween/tween_runner.h"
+
+namespace platform {
+
+namespace {
+
+TweenRunner& Runner() {
+  return engine().tweens();
+}
+
+// One component of a vector property: read it, and write it back leaving the others as they are
+// at that moment.
+template <class Get, class Set>
+Tween& Axis(Transform& t, int axis, float to, float duration, Get get, Set set) {
+  Transform* p = &t;
+  return Runner().To(
+      p, [p, axis, get] { return (p->*get)()[axis]; },
+      [p, axis, get, set](float v) {
+        glm::vec3 value = (p->*get)();
+        value[axis] = v;
+        (p->*set)(value);
+      },
+      to, duration);
+}
+
+template <class Get, class Set>
+Tween& Whole(Transform& t, const glm::vec3& to, float duration, Get get, Set set) {
+  Transform* p = &t;
+  return Runner().To(
+      p, [p, get] { return glm::vec3((p->*get)()); },
+      [p, set](const glm::vec3& v) { (p->*set)(v); }, to, duration);
+}
+
+Tween& World(Transform& t, const glm::quat& to, float duration) {
+  Transform* p = &t;
+  return Runner().To(
+      p, [p] { return p->rotation(); }, [p](const glm::quat& q) { p->SetRotation(q); }, to,
+      duration);
+}
+
+Tween& Local(Transform& t, const glm::quat& to, float duration) {
+  Transform* p = &t;
+  return Runner().To(
+      p, [p] { return p->localRotation(); }, [p](const glm::quat& q) { p->SetLocalRotation(q); },
+      to, duration);
+}
+
+constexpr auto kPosition = &Transform::position;
+constexpr auto kSetPosition = &Transform::SetPosition;
+constexpr auto kLocalPosition = &Transform::localPosition;
+constexpr auto kSetLocalPosition = &Transform::SetLocalPosition;
+constexpr auto kLocalScale = &Transform::localScale;
+constexpr auto kSetLocalScale = &Transform::SetLocalScale;
+
+}  // namespace
+
+Tween& DOMove(Transform& t, const glm::vec3& to, float d) {
+  return Whole(t, to, d, kPosition, kSetPosition);
+}
+Tween& DOMoveX(Transform& t, float to, float d) {
+  return Axis(t, 0, to, d, kPosition, kSetPosition);
+}
+Tween& DOMoveY(Transform& t, float to, float d) {
+  return Axis(t, 1, to, d, kPosition, kSetPosition);
+}
+Tween& DOMoveZ(Transform& t, float to, float d) {
+  return Axis(t, 2, to, d, kPosition, kSetPosition);
+}
+Tween& DOLocalMove(Transform& t, const glm::vec3& to, float d) {
+  return Whole(t, to, d, kLocalPosition, kSetLocalPosition);
+}
+Tween& DOLocalMoveX(Transform& t, float to, float d) {
+  return Axis(t, 0, to, d, kLocalPosition, kSetLocalPosition);
+}
+Tween& DOLocalMoveY(Transform& t, float to, float d) {
+  return Axis(t, 1, to, d, kLocalPosition, kSetLocalPosition);
+}
+Tween& DOLocalMoveZ(Transform& t, float to, float d) {
+  return Axis(t, 2, to, d, kLocalPosition, kSetLocalPosition);
+}
+
+Tween& DOScale(Transform& t, const glm::vec3& to, float d) {
+  return Whole(t, to, d, kLocalScale, kSetLocalScale);
+}
+Tween& DOScale(Transform& t, float to, float d) {
+  return DOScale(t, glm::vec3(to), d);
+}
+Tween& DOScaleX(Transform& t, float to, float d) {
+  return Axis(t, 0, to, d, kLocalScale, kSetLocalScale);
+}
+Tween& DOScaleY(Transform& t, float to, float d) {
+  return Axis(t, 1, to, d, kLocalScale, kSetLocalScale);
+}
+Tween& DOScaleZ(Transform& t, float to, float d) {
+  return Axis(t, 2, to, d, kLocalScale, kSetLocalScale);
+}
+
+Tween& DORotate(Transform& t, const glm::vec3& toEuler, float d) {
+  return World(t, EulerToQuat(toEuler), d);
+}
+Tween& DOLocalRotate(Transform& t, const glm::vec3& toEuler, float d) {
+  return Local(t, EulerToQuat(toEuler), d);
+}
+Tween& DORotateQuaternion(Transform& t, const glm::quat& to, float d) {
+  return World(t, to, d);
+}
+Tween& DOLocalRotateQuaternion(Transform& t, const glm::quat& to, float d) {
+  return Local(t, to, d);
+}
+
+Tween& DOShakeRotation(Transform& t, float duration, const glm::vec3& strength, int vibrato,
+                       float randomness, bool fadeOut) {
+  TweenRunner& runner = Runner();
+  struct State {
+    ShakePath path;
+    glm::quat start{1, 0, 0, 0};
+  };
+  auto state = std::make_shared<State>();
+  state->path =
+      ShakePath::Make(duration, strength, vibrato, randomness, fadeOut, runner.NextRandom());
+  Transform* p = &t;
+  return runner
+      .Custom(
+          p, duration, [p, state] { state->start = p->localRotation(); },
+          [p, state](float progress) {
+            const glm::vec3 offset = state->path.OffsetAt(progress);
+            p->SetLocalRotation(offset == glm::vec3(0.0f) ? state->start
+                                                          : state->start * EulerToQuat(offset));
+          })
+      .SetEase(Ease::Linear);
+}
+
+}  // namespace platform
