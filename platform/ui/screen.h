@@ -1,12 +1,42 @@
-// The screen: size in pixels, dots per inch, safe area, orientation.
+// The screen the game draws on: size in pixels, density, the part that is safe to draw on and the
+// orientation. One per engine (engine().screen()). Tests and the headless front-end set it
+// directly; the desktop window and the browser front-ends write it whenever the surface changes.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/ui/rect.h"
+
 namespace platform {
+
+enum class ScreenOrientation : int32_t {
+  Portrait = 1,
+  PortraitUpsideDown = 2,
+  LandscapeLeft = 3,
+  LandscapeRight = 4,
+  AutoRotation = 5,
+};
 
 class Screen {
  public:
   int width = 1080;
   int height = 1920;
+  // Dots per inch; 0 when the platform does not report it.
+  float dpi = 0;
+  ScreenOrientation orientation = ScreenOrientation::Portrait;
+
+  // Pixels, origin at the lower-left corner. The whole screen unless a safe area was set.
+  Rect safeArea() const;
+  void SetSafeArea(const Rect& area);
+  // Back to "the whole screen", following later size changes.
+  void ClearSafeArea() { hasSafeArea_ = false; }
+
+  // Sets the size and keeps a set safe area only if it still fits inside.
+  void SetResolution(int w, int h);
+
+ private:
+  Rect safeArea_;
+  bool hasSafeArea_ = false;
 };
 
 }  // namespace platform

@@ -1,0 +1,226 @@
+#include "platform/ui/rect_transform.h"
+
+#include <vector>
+
+#include "platform/scene/object.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/transform.h"
+
+namespace platform {
+
+namespace {
+glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, glm::vec2 t) {
+  return a + (b - a) * t;
+}
+}  // namespace
+
+// --- Geometry ---
+
+RectTransform* RectTransform::parentRectTransform() const {
+  Transform* parent = transform().parent();
+  return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::ParentRect() const {
+  const RectTransform* parent = parentRectTransform();
+  return parent ? parent->rect() : Rect();
+}
+
+Rect RectTransform::rect() const {
+  const Rect parent = ParentRect();
+  const glm::vec2 size = parent.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+  const glm::vec2 min = -pivot_ * size;
+  return Rect(min.x, min.y, size.x, size.y);
+}
+
+glm::vec2 RectTransform::ReferencePoint(const Rect& parentRect) const {
+  return parentRect.min() + parentRect.size() * Lerp(anchorMin_, anchorMax_, pivot_);
+}
+
+std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
+  const Rect r = rect();
+  return {glm::vec3(r.xMin(), r.yMin(), 0), glm::vec3(r.xMin(), r.yMax(), 0),
+          glm::vec3(r.xMax(), r.yMax(), 0), glm::vec3(r.xMax(), r.yMin(), 0)};
+}
+
+std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
+  SyncAncestors();
+  std::array<glm::vec3, 4> corners = GetLocalCorners();
+  const glm::mat4 toWorld = transform().localToWorldMatrix();
+  for (glm::vec3& c : corners) c = glm::vec3(toWorld * glm::vec4(c, 1.0f));
+  return corners;
+}
+
+// --- Keeping the transform and the anchored position in step ---
+
+void RectTransform::Sync() const {
+  const Transform& t = transform();
+  const Rect parentRect = ParentRect();
+  const glm::vec2 local(t.localPosition());
+  if (!synced_ || t.parent() != lastParent_ || local != lastLocal_) {
+    // First look, a new parent, or someone moved the transform: the transform wins.
+    anchoredPosition_ = local - ReferencePoint(parentRect);
+    if (!checked_) {  // the first rectangle seen is the reference for later changes
+      checked_ = true;
+      lastRect_ = rect();
+    }
+    lastLocal_ = local;
+  } else if (parentRect != lastParentRect_) {
+    // The parent's rectangle changed under us: the anchored position wins.
+    const glm::vec2 moved = ReferencePoint(parentRect) + anchoredPosition_;
+    auto& writable = const_cast<Transform&>(t);
+    writable.SetLocalPosition(glm::vec3(moved, t.localPosition().z));
+    lastLocal_ = moved;
+  }
+  synced_ = true;
+  lastParent_ = t.parent();
+  lastParentRect_ = parentRect;
+}
+
+void RectTransform::SyncAncestors() const {
+  if (const RectTransform* parent = parentRectTransform()) parent->SyncAncestors();
+  Sync();
+}
+
+void RectTransform::Apply() {
+  Transform& t = transform();
+  const Rect parentRect = ParentRect();
+  const glm::vec2 local = ReferencePoint(parentRect) + anchoredPosition_;
+  t.SetLocalPosition(glm::vec3(local, t.localPosition().z));
+  synced_ = true;
+  lastParent_ = t.parent();
+  lastParentRect_ = parentRect;
+  lastLocal_ = local;
+}
+
+bool RectTransform::CheckDimensions() {
+  Sync();
+  const Rect now = rect();
+  const bool changed = now != lastRect_;
+  lastRect_ = now;
+  if (!changed) return false;
+  std::vector<Handle<Behaviour>> receivers;
+  for (auto& c : gameObject().components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+  for (auto& h : receivers)
+    if (Behaviour* b = h.get(); b && b->isActiveAndEnabled()) b->OnRectTransformDimensionsChange();
+  return true;
+}
+
+// Children are visited by index and re-read after every step: a notified behaviour may change the
+// hierarchy, and steady frames must not allocate.
+void RectTransform::PropagateChange() {
+  Handle<RectTransform> self(this);
+  if (!CheckDimensions() || !self) return;
+  // Children hang on this rectangle: move them, and carry on where their own size changed.
+  for (size_t i = 0; self && i < transform().children().size(); ++i) {
+    if (auto* r = transform().children()[i]->gameObject().GetComponent<RectTransform>()) {
+      r->Sync();
+      r->PropagateChange();
+    }
+  }
+}
+
+void RectTransform::UpdateTree() {
+  Handle<RectTransform> self(this);
+  Sync();
+  CheckDimensions();
+  for (size_t i = 0; self && i < transform().children().size(); ++i)
+    if (auto* r = transform().children()[i]->gameObject().GetComponent<RectTransform>())
+      r->UpdateTree();
+}
+
+void RectTransform::ForceUpdateRectTransforms() {
+  SyncAncestors();
+  UpdateTree();
+}
+
+// --- Setters ---
+
+glm::vec2 RectTransform::anchoredPosition() const {
+  Sync();
+  return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 value) {
+  Sync();
+  anchoredPosition_ = value;
+  Apply();
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 value) {
+  Sync();
+  anchorMin_ = value;
+  Apply();
+  PropagateChange();
+}
+
+void RectTransform::SetAnchorMax(glm::vec2 value) {
+  Sync();
+  anchorMax_ = value;
+  Apply();
+  PropagateChange();
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 value) {
+  Sync();
+  sizeDelta_ = value;
+  Apply();
+  PropagateChange();
+}
+
+void RectTransform::SetPivot(glm::vec2 value) {
+  Sync();
+  pivot_ = value;
+  Apply();
+  PropagateChange();
+}
+
+glm::vec2 RectTransform::offsetMin() const {
+  return anchoredPosition() - sizeDelta_ * pivot_;
+}
+
+glm::vec2 RectTransform::offsetMax() const {
+  return anchoredPosition() + sizeDelta_ * (glm::vec2(1.0f) - pivot_);
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 value) {
+  const glm::vec2 offset = value - offsetMin();
+  sizeDelta_ -= offset;
+  anchoredPosition_ += offset * (glm::vec2(1.0f) - pivot_);
+  Apply();
+  PropagateChange();
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 value) {
+  const glm::vec2 offset = value - offsetMax();
+  sizeDelta_ += offset;
+  anchoredPosition_ += offset * pivot_;
+  Apply();
+  PropagateChange();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Sync();
+  const int i = static_cast<int>(axis);
+  const Rect parent = ParentRect();
+  sizeDelta_[i] = size - parent.size()[i] * (anchorMax_[i] - anchorMin_[i]);
+  Apply();
+  PropagateChange();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  Sync();
+  const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+  const bool fromMax = edge == Edge::Top || edge == Edge::Right;
+  const float anchor = fromMax ? 1.0f : 0.0f;
+  anchorMin_[axis] = anchor;
+  anchorMax_[axis] = anchor;
+  sizeDelta_[axis] = size;
+  anchoredPosition_[axis] =
+      fromMax ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
+  Apply();
+  PropagateChange();
+}
+
+}  // namespace platform

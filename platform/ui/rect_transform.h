@@ -1,0 +1,102 @@
+// The rectangle of a UI scene object: anchors in the parent's rectangle, an anchored position, a
+// size delta and a pivot, with the same relations between them as the engine's UI system.
+//
+// A RectTransform is a component that works with its object's Transform: the transform's local
+// x and y are derived from the anchored position and the parent's rectangle (the parent object's
+// RectTransform, or an empty rectangle at the origin when there is none), and z, rotation and
+// scale stay the transform's own. Code that moves the transform directly (SetPosition,
+// SetLocalPosition) is seen on the next read: the anchored position then follows the transform.
+//
+// Formulas (P = the parent's rect, in the parent's local space):
+//   size       = P.size * (anchorMax - anchorMin) + sizeDelta
+//   rect       = (-pivot * size, size), in this object's local space
+//   localXY    = P.min + P.size * lerp(anchorMin, anchorMax, pivot) + anchoredPosition
+//   offsetMin  = anchoredPosition - sizeDelta * pivot        (lower-left corner from anchorMin)
+//   offsetMax  = anchoredPosition + sizeDelta * (1 - pivot)  (upper-right corner from anchorMax)
+//
+// Whenever a change alters a rectangle, its object's behaviours (and those of every descendant
+// rectangle that changes with it) get OnRectTransformDimensionsChange, inside the call.
+#pragma once
+
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/component.h"
+#include "platform/ui/rect.h"
+
+namespace platform {
+
+class RectTransform : public Component {
+ public:
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+  enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
+  // --- Authored values ---
+  glm::vec2 anchorMin() const { return anchorMin_; }
+  void SetAnchorMin(glm::vec2 value);
+  glm::vec2 anchorMax() const { return anchorMax_; }
+  void SetAnchorMax(glm::vec2 value);
+  glm::vec2 anchoredPosition() const;
+  void SetAnchoredPosition(glm::vec2 value);
+  glm::vec2 sizeDelta() const { return sizeDelta_; }
+  void SetSizeDelta(glm::vec2 value);
+  glm::vec2 pivot() const { return pivot_; }
+  void SetPivot(glm::vec2 value);
+
+  // --- Derived values; setting one changes the anchored position and the size delta ---
+  glm::vec2 offsetMin() const;
+  void SetOffsetMin(glm::vec2 value);
+  glm::vec2 offsetMax() const;
+  void SetOffsetMax(glm::vec2 value);
+
+  // This rectangle in its own local space (the pivot at the origin).
+  Rect rect() const;
+  // Corners in local space and in world space: lower-left, upper-left, upper-right, lower-right.
+  std::array<glm::vec3, 4> GetLocalCorners() const;
+  std::array<glm::vec3, 4> GetWorldCorners() const;
+  // The parent object's rectangle, or null.
+  RectTransform* parentRectTransform() const;
+
+  // Size along one axis, keeping the anchors and the anchored position.
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+  // Anchors both ends of the axis at the parent's edge, `inset` away from it, with this size.
+  void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+  // Brings the transform's position in line with the parent's current rectangle now and sends
+  // the dimension notifications that are due (the canvas does this every frame; re-parenting is
+  // otherwise noticed on the next read).
+  void ForceUpdateRectTransforms();
+
+ private:
+  Rect ParentRect() const;
+  glm::vec2 ReferencePoint(const Rect& parentRect) const;
+  // Reconciles the stored anchored position with the transform (see the header comment).
+  void Sync() const;
+  void SyncAncestors() const;
+  // Writes the transform's local x and y from the anchored position.
+  void Apply();
+  // Notifies this object's behaviours if its rectangle changed since the last check.
+  bool CheckDimensions();
+  // CheckDimensions here and, where something changed, down through the children.
+  void PropagateChange();
+  // Sync and CheckDimensions over the whole subtree.
+  void UpdateTree();
+
+  glm::vec2 anchorMin_{0.5f, 0.5f};
+  glm::vec2 anchorMax_{0.5f, 0.5f};
+  mutable glm::vec2 anchoredPosition_{0.0f};
+  glm::vec2 sizeDelta_{100.0f, 100.0f};
+  glm::vec2 pivot_{0.5f, 0.5f};
+
+  // What Sync last saw: the parent, the parent's rect and the local position written or read.
+  mutable bool synced_ = false;
+  mutable const Transform* lastParent_ = nullptr;
+  mutable Rect lastParentRect_;
+  mutable glm::vec2 lastLocal_{0.0f};
+  // The rect at the last dimension check.
+  mutable bool checked_ = false;
+  mutable Rect lastRect_;
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/ui/rect_transform_utility.h"
+
+#include <cmath>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/transform.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                              glm::vec2 screenPoint,
+                                                              glm::vec2& localPoint) {
+  rect.GetWorldCorners();  // brings the transforms above up to date
+  const glm::mat4 toLocal = glm::inverse(rect.transform().localToWorldMatrix());
+  const glm::vec3 origin(toLocal * glm::vec4(screenPoint, 0.0f, 1.0f));
+  const glm::vec3 direction(toLocal * glm::vec4(0.0f, 0.0f, 1.0f, 0.0f));
+  if (std::abs(direction.z) < 1e-12f) return false;
+  const float t = -origin.z / direction.z;
+  const glm::vec3 hit = origin + direction * t;
+  if (!std::isfinite(hit.x) || !std::isfinite(hit.y)) return false;
+  localPoint = glm::vec2(hit);
+  return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect,
+                                                        glm::vec2 screenPoint) {
+  glm::vec2 local;
+  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
+  return rect.rect().Contains(local);
+}
+
+}  // namespace platform
