@@ -1,0 +1,156 @@
+// Templates from the fixtures folder: loading, nested instances with overrides, references
+// inside the copy, asset references, and callbacks that run only once every field is set.
+#include "platform/content/template.h"
+
+#include <gtest/gtest.h>
+
+#include "content_fixture.h"
+#include "platform/content/asset_database.h"
+#include "platform/scene/transform.h"
+
+namespace content_test {
+namespace {
+
+using platform::Assets;
+using platform::Instantiate;
+using platform::SceneObject;
+using platform::Template;
+
+class TemplateTest : public ContentTest {
+ protected:
+  const Template& Crowd() {
+    auto* t = Assets().Find<Template>("templates/Crowd");
+    EXPECT_NE(t, nullptr);
+    return *t;
+  }
+};
+
+TEST_F(TemplateTest, CopyHasTheAuthoredTreeAndPlacement) {
+  SceneObject* root = Instantiate(Crowd());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->name(), "Crowd(Clone)");
+  EXPECT_EQ(root->layer, 3);
+  EXPECT_EQ(root->tag, "Player");
+  EXPECT_EQ(root->transform().position(), glm::vec3(1, 2, 3));
+  EXPECT_NEAR(root->transform().eulerAngles().y, 90.0f, 1e-3f);
+  ASSERT_EQ(root->transform().childCount(), 3);
+  EXPECT_EQ(root->transform().GetChild(0)->gameObject().name(), "Followers");
+  EXPECT_EQ(root->transform().GetChild(1)->gameObject().name(), "FirstGate");
+  // An instance without a name takes the nested template's.
+  SceneObject& third = root->transform().GetChild(2)->gameObject();
+  EXPECT_EQ(third.name(), "Gate");
+  EXPECT_FALSE(third.activeSelf());
+  EXPECT_EQ(third.transform().localPosition(), glm::vec3(0, 0, 10)) << "the nested root's own";
+  EXPECT_EQ(Child(*root, "FirstGate")->transform().localPosition(), glm::vec3(0, 0, 20))
+      << "the instance's override";
+  EXPECT_EQ(Child(*root, "Followers/Second")->transform().localScale(), glm::vec3(2));
+}
+
+TEST_F(TemplateTest, ReferencesPointInsideTheCopy) {
+  SceneObject* root = Instantiate(Crowd());
+  ASSERT_NE(root, nullptr);
+  auto* leader = root->GetComponent<Leader>();
+  ASSERT_NE(leader, nullptr);
+  SceneObject* second = Child(*root, "Followers/Second");
+  EXPECT_EQ(leader->target.get(), second);
+  EXPECT_EQ(leader->targetMover.get(), second->GetComponent<Mover>());
+  ASSERT_EQ(leader->movers.size(), 3u);
+  EXPECT_EQ(leader->movers[0].get(), Child(*root, "Followers/First")->GetComponent<Mover>());
+  EXPECT_EQ(leader->movers[1].get(), second->GetComponent<Mover>());
+  EXPECT_EQ(leader->movers[2].get(), nullptr);
+  ASSERT_TRUE(leader->gate);
+  EXPECT_EQ(&leader->gate->gameObject(), Child(*root, "FirstGate"));
+
+  // A second copy refers to its own objects.
+  SceneObject* other = Instantiate(Crowd());
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->GetComponent<Leader>()->target.get(), Child(*other, "Followers/Second"));
+  EXPECT_EQ(leader->target.get(), second);
+}
+
+TEST_F(TemplateTest, OverridesAndEnabledFlags) {
+  SceneObject* root = Instantiate(Crowd());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(Child(*root, "FirstGate")->GetComponent<Gate>()->value, 5);
+  EXPECT_EQ(Child(*root, "FirstGate")->GetComponent<Gate>()->label, "x2") << "not overridden";
+  EXPECT_FALSE(Child(*root, "FirstGate/Model")->GetComponent<Mover>()->enabled());
+  EXPECT_EQ(root->transform().GetChild(2)->gameObject().GetComponent<Gate>()->value, 2);
+  auto* second = Child(*root, "Followers/Second")->GetComponent<Mover>();
+  EXPECT_FALSE(second->enabled());
+  EXPECT_EQ(second->speed, 2.5f);
+  EXPECT_EQ(second->count, 4);
+}
+
+TEST_F(TemplateTest, CreationCallbacksRunAfterEveryFieldIsSet) {
+  ASSERT_NE(Instantiate(Crowd()), nullptr);
+  ASSERT_FALSE(Journal().empty());
+  EXPECT_EQ(Journal().front(), "Crowd(Clone).Leader target=Second mover=Second");
+  // The inactive nested instance's behaviours are not created yet.
+  int modelMovers = 0;
+  for (const std::string& line : Journal()) modelMovers += line.rfind("Model.Mover", 0) == 0;
+  EXPECT_EQ(modelMovers, 1) << "only the active gate's model";
+}
+
+TEST_F(TemplateTest, UnderAParentKeepsLocalPlacement) {
+  SceneObject* holder = engine_.CreateObject("Holder");
+  holder->transform().SetPosition({10, 0, 0});
+  SceneObject* root = Instantiate(Crowd(), &holder->transform());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->transform().parent(), &holder->transform());
+  EXPECT_EQ(root->transform().localPosition(), glm::vec3(1, 2, 3));
+  EXPECT_EQ(root->transform().position(), glm::vec3(11, 2, 3));
+
+  SceneObject* placed = Instantiate(Crowd(), {5, 5, 5}, glm::quat(1, 0, 0, 0));
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->transform().position(), glm::vec3(5, 5, 5));
+}
+
+TEST_F(TemplateTest, AssetAndTemplateReferences) {
+  SceneObject* root = Instantiate(Crowd());
+  ASSERT_NE(root, nullptr);
+  auto* leader = root->GetComponent<Leader>();
+  auto* tuning = Assets().Find<Tuning>("data/Tuning");
+  ASSERT_NE(tuning, nullptr);
+  EXPECT_EQ(leader->tuning, tuning) << "assets are shared, not copied";
+  EXPECT_EQ(tuning->speed, 2.5f);
+  EXPECT_EQ(tuning->mode, Mode::Fast);
+  EXPECT_EQ(tuning->steps, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(tuning->fallback.get(), tuning) << "an asset may refer to itself";
+  EXPECT_EQ(tuning->name(), "Tuning");
+  EXPECT_EQ(tuning->assetPath(), "data/Tuning");
+  ASSERT_TRUE(tuning->gate);
+  EXPECT_EQ(tuning->gate.asset(), Assets().Find<Template>("templates/Gate"));
+
+  // A typed template reference copies its template and hands back the root's component.
+  Gate* spawned = Instantiate(leader->spawn);
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->gameObject().name(), "Gate(Clone)");
+  EXPECT_EQ(spawned->value, 2);
+}
+
+TEST_F(TemplateTest, ResourcesByName) {
+  platform::LogCapture log;
+  auto* settings = platform::Resources::Load<Tuning>("GameSettings");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->speed, 9.0f);
+  EXPECT_EQ(platform::Resources::Load<Tuning>("GameSettings"), settings) << "cached";
+  EXPECT_EQ(platform::Resources::Load<Tuning>("Missing"), nullptr);
+  EXPECT_EQ(platform::Resources::Load<Template>("GameSettings"), nullptr) << "not a template";
+  EXPECT_TRUE(log.lines().empty()) << "a missing resource is not an error";
+}
+
+TEST_F(TemplateTest, CopiedAssetIsOwnedAndIndependent) {
+  auto* tuning = Assets().Find<Tuning>("data/Tuning");
+  ASSERT_NE(tuning, nullptr);
+  std::unique_ptr<Tuning> copy = platform::CopyAsset(*tuning);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->speed, 2.5f);
+  EXPECT_EQ(copy->steps, tuning->steps);
+  EXPECT_EQ(copy->gate, tuning->gate) << "references to other assets are shared";
+  copy->speed = 7;
+  EXPECT_EQ(tuning->speed, 2.5f);
+  EXPECT_EQ(copy->assetPath(), "");
+}
+
+}  // namespace
+}  // namespace content_test
