@@ -1,0 +1,166 @@
+#include "platform/ui/canvas.h"
+
+#include <cmath>
+
+#include "platform/scene/engine.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/layout_rebuilder.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
+
+namespace platform {
+
+namespace {
+bool Counts(const Canvas* c) {
+  return c && c->enabled();
+}
+}  // namespace
+
+Canvas* Canvas::Of(SceneObject& object) {
+  for (Transform* t = &object.transform(); t; t = t->parent())
+    if (auto* c = t->gameObject().GetComponent<Canvas>(); Counts(c)) return c;
+  return nullptr;
+}
+
+bool Canvas::isRootCanvas() const {
+  for (Transform* t = transform().parent(); t; t = t->parent())
+    if (Counts(t->gameObject().GetComponent<Canvas>())) return false;
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* root = this;
+  for (Transform* t = transform().parent(); t; t = t->parent())
+    if (auto* c = t->gameObject().GetComponent<Canvas>(); Counts(c)) root = c;
+  return root;
+}
+
+Canvas* Canvas::sortingCanvas() {
+  for (Transform* t = &transform(); t; t = t->parent()) {
+    auto* c = t->gameObject().GetComponent<Canvas>();
+    if (!Counts(c) && c != this) continue;
+    if (c->overrideSorting || c->isRootCanvas()) return c;
+  }
+  return rootCanvas();
+}
+
+RectTransform* Canvas::rectTransform() const {
+  return GetComponent<RectTransform>();
+}
+
+void Canvas::Refresh() {
+  RectTransform* rt = rectTransform();
+  if (!rt) rt = gameObject().AddComponent<RectTransform>();
+  if (!isRootCanvas() || renderMode == RenderMode::WorldSpace || !Engine::HasCurrent()) {
+    rt->ForceUpdateRectTransforms();
+    return;
+  }
+  const Screen& screen = engine().screen();
+  if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    scaleFactor_ = scaler->ComputeScaleFactor(screen);
+  if (!(scaleFactor_ > 0) || !std::isfinite(scaleFactor_)) scaleFactor_ = 1;
+  const glm::vec2 pixels(static_cast<float>(screen.width), static_cast<float>(screen.height));
+  Transform& t = transform();
+  // World placement first, so that the rectangle changes below are seen with the final position.
+  t.SetRotation(glm::quat(1, 0, 0, 0));
+  const glm::vec3 parentScale = t.parent() ? t.parent()->lossyScale() : glm::vec3(1.0f);
+  const glm::vec3 wanted(scaleFactor_);
+  t.SetLocalScale(wanted / glm::max(glm::abs(parentScale), glm::vec3(1e-20f)));
+  t.SetPosition(glm::vec3(pixels * 0.5f, 0.0f));
+  if (rt->anchorMin() != glm::vec2(0)) rt->SetAnchorMin(glm::vec2(0));
+  if (rt->anchorMax() != glm::vec2(0)) rt->SetAnchorMax(glm::vec2(0));
+  if (rt->pivot() != glm::vec2(0.5f)) rt->SetPivot(glm::vec2(0.5f));
+  const glm::vec2 size = pixels / scaleFactor_;
+  if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
+  rt->ForceUpdateRectTransforms();
+}
+
+void Canvas::Rebuild() {
+  if (!isRootCanvas()) return;
+  if (RectTransform* rt = rectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+}
+
+void Canvas::ForceUpdateCanvases() {
+  if (!Engine::HasCurrent()) return;
+  std::vector<Handle<Canvas>> roots;
+  engine().ForEachObject(false, [&](SceneObject& o) {
+    if (auto* c = o.GetComponent<Canvas>(); c && c->enabled() && c->isRootCanvas())
+      roots.emplace_back(c);
+  });
+  for (auto& h : roots)
+    if (Canvas* c = h.get()) c->Refresh();
+  for (auto& h : roots)
+    if (Canvas* c = h.get()) c->Rebuild();
+}
+
+void Canvas::Awake() {
+  if (!rectTransform()) gameObject().AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+  Refresh();
+}
+
+void Canvas::Update() {
+  if (isRootCanvas()) Refresh();
+}
+
+void Canvas::LateUpdate() {
+  Rebuild();
+}
+
+// --- Scaler ---
+
+float CanvasScaler::ComputeScaleFactor(float w, float h, float dpi) const {
+  switch (uiScaleMode) {
+    case ScaleMode::ConstantPixelSize:
+      return scaleFactor;
+    case ScaleMode::ScaleWithScreenSize: {
+      if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || !(w > 0) || !(h > 0))
+        return 1;
+      const float rw = w / referenceResolution.x, rh = h / referenceResolution.y;
+      switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+          return std::min(rw, rh);
+        case ScreenMatchMode::Shrink:
+          return std::max(rw, rh);
+        case ScreenMatchMode::MatchWidthOrHeight:
+        default: {
+          const float lw = std::log2(rw), lh = std::log2(rh);
+          const float blended = lw + (lh - lw) * matchWidthOrHeight;
+          return std::pow(2.0f, blended);
+        }
+      }
+    }
+    case ScaleMode::ConstantPhysicalSize: {
+      const float screenDpi = dpi > 0 ? dpi : fallbackScreenDPI;
+      float perUnit = 1;
+      switch (physicalUnit) {
+        case Unit::Centimeters:
+          perUnit = 2.54f;
+          break;
+        case Unit::Millimeters:
+          perUnit = 25.4f;
+          break;
+        case Unit::Inches:
+          perUnit = 1;
+          break;
+        case Unit::Points:
+          perUnit = 72;
+          break;
+        case Unit::Picas:
+          perUnit = 6;
+          break;
+      }
+      return screenDpi / perUnit;
+    }
+  }
+  return 1;
+}
+
+float CanvasScaler::ComputeScaleFactor(const Screen& screen) const {
+  return ComputeScaleFactor(static_cast<float>(screen.width), static_cast<float>(screen.height),
+                            screen.dpi);
+}
+
+}  // namespace platform

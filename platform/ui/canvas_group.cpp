@@ -1,0 +1,46 @@
+#include "platform/ui/canvas_group.h"
+
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+
+namespace {
+// Visits the enabled groups from the object upward, stopping after one that ignores its parents
+// or when the visitor returns false.
+template <class F>
+void ForEachGroup(const SceneObject& object, F&& visit) {
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    bool stop = false;
+    for (auto& c : t->gameObject().components()) {
+      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      if (!g || !g->enabled()) continue;
+      if (!visit(*g)) return;
+      if (g->ignoreParentGroups) stop = true;
+    }
+    if (stop) return;
+  }
+}
+}  // namespace
+
+float CanvasGroup::CombinedAlpha(const SceneObject& object) {
+  float alpha = 1;
+  ForEachGroup(object, [&](const CanvasGroup& g) {
+    alpha *= g.alpha;
+    return true;
+  });
+  return alpha;
+}
+
+bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
+  bool allowed = true;
+  ForEachGroup(object, [&](const CanvasGroup& g) { return allowed = g.interactable; });
+  return allowed;
+}
+
+bool CanvasGroup::AllowsRaycasts(const SceneObject& object) {
+  bool allowed = true;
+  ForEachGroup(object, [&](const CanvasGroup& g) { return allowed = g.blocksRaycasts; });
+  return allowed;
+}
+
+}  // namespace platform

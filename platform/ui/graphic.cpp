@@ -1,0 +1,28 @@
+#include "platform/ui/graphic.h"
+
+#include "platform/scene/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/rect_transform_utility.h"
+
+namespace platform {
+
+RectTransform* Graphic::rectTransform() const {
+  return GetComponent<RectTransform>();
+}
+
+Canvas* Graphic::canvas() const {
+  return Canvas::Of(gameObject());
+}
+
+float Graphic::DrawnAlpha() const {
+  return color.a * CanvasGroup::CombinedAlpha(gameObject());
+}
+
+bool Graphic::Raycast(glm::vec2 screenPoint) const {
+  const RectTransform* rt = rectTransform();
+  return rt && RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint);
+}
+
+}  // namespace platform

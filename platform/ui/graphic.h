@@ -1,0 +1,32 @@
+// Base of everything a canvas draws (images, texts): a colour, and whether the pointer can hit it.
+// The drawn opacity is color.a times the combined alpha of the canvas groups above it.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/color.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public Behaviour {
+ public:
+  Color color = Color::white();
+  // Whether pointer routing may pick this graphic.
+  bool raycastTarget = true;
+
+  RectTransform* rectTransform() const;
+  // The nearest enabled canvas above (or on) this object, or null.
+  Canvas* canvas() const;
+  // color.a times the canvas groups' combined alpha: what the renderer draws with.
+  float DrawnAlpha() const;
+
+  // Whether a screen point (pixels, origin lower-left) falls on this graphic's rectangle, seen
+  // straight down the view axis as an overlay canvas is.
+  virtual bool Raycast(glm::vec2 screenPoint) const;
+};
+
+}  // namespace platform
