@@ -5,7 +5,11 @@
 #include "platform/clock.h"
 #include "platform/core/startup.h"
 #include "platform/data_dir.h"
+#include "platform/app/demo_scene.h"
+#include "platform/content/scene_loader.h"
 #include "platform/input/input.h"
+#include "platform/input/scripted_input_source.h"
+#include "platform/json_io.h"
 #include "platform/log.h"
 #include "platform/scene/engine.h"
 
@@ -25,16 +29,17 @@ int RunHeadless(const Options& options) {
   }
 
   platform::Engine engine(config);
+  platform::RegisterContentScenes(engine);
+  RegisterDemoScene(engine);
   platform::RunStartupSteps(engine);
 
   if (!options.input.empty()) {
-    std::string error;
-    auto source = platform::ScriptedInputSource::FromFile(options.input, error);
-    if (!source) {
-      std::fprintf(stderr, "throng: %s\n", error.c_str());
+    try {
+      engine.input().SetSource(platform::ScriptedInputSource::Load(options.input));
+    } catch (const platform::ContentError& e) {
+      std::fprintf(stderr, "throng: %s\n", e.what());
       return 1;
     }
-    engine.input().SetSource(std::move(source));
   }
 
   const std::string scene = options.scene.empty() ? "Main" : options.scene;
