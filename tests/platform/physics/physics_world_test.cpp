@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/allocation_counter.h"
 #include "platform/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_mask.h"
@@ -314,6 +315,32 @@ TEST_F(PhysicsWorldTest, ACollidersAtAnUndefinedPlaceIsLeftOut) {
   lost->transform().SetPosition({std::nanf(""), 0, 0});
   Ball("w", 0.5f);
   EXPECT_EQ(StepContacts(), (Contacts{"t<-w", "w<-t"}));
+}
+
+TEST_F(PhysicsWorldTest, StepsAllocateNothingOnceWarm) {
+  // Objects without behaviours, so that only the world's own work is counted. A row of trigger
+  // boxes, a crowd of spheres over them, and one sphere that enters and leaves every other step.
+  for (int i = 0; i < 20; ++i) {
+    SceneObject* o = engine.CreateObject("box");
+    o->transform().SetPosition({static_cast<float>(i), 0, 0});
+    o->AddComponent<BoxCollider>()->isTrigger = true;
+  }
+  for (int i = 0; i < 200; ++i) {
+    SceneObject* o = engine.CreateObject("ball");
+    o->transform().SetPosition({static_cast<float>(i % 20), 0.1f * static_cast<float>(i / 20), 0});
+    o->AddComponent<SphereCollider>();
+  }
+  SceneObject* visitor = engine.CreateObject("visitor");
+  visitor->AddComponent<SphereCollider>();
+  auto step = [&](int n) {
+    visitor->transform().SetPosition({n % 2 ? 5.0f : 50.0f, 0, 0});
+    engine.physics().Step();
+  };
+  for (int n = 0; n < 4; ++n) step(n);
+  const uint64_t before = testing::AllocationCount();
+  for (int n = 0; n < 20; ++n) step(n);
+  EXPECT_EQ(testing::AllocationCount() - before, 0u);
+  EXPECT_GT(engine.physics().lastStep().overlapping, 200u);
 }
 
 // Random scenes of every shape kind: the sweep must find exactly the contacts that testing every
