@@ -1,0 +1,28 @@
+// Where pointer events come from: the window's mouse, the browser's touches, a script. The input
+// owns one source and polls it once per frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace platform {
+
+enum class PointerEventKind : int32_t { Down = 0, Move = 1, Up = 2, Cancel = 3 };
+
+struct PointerEvent {
+  double time = 0;  // seconds on the clock the source is polled with
+  PointerEventKind kind = PointerEventKind::Down;
+  int fingerId = 0;          // the mouse and the first finger are 0
+  glm::vec2 position{0.0f};  // pixels, origin at the screen's lower-left corner
+};
+
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // Appends, in order, the events that happened up to `now` and were not returned before.
+  virtual void Poll(double now, std::vector<PointerEvent>& out) = 0;
+};
+
+}  // namespace platform
