@@ -53,7 +53,7 @@ class AssetContext : public LoadContext {
 
 void WriteDataAsset(Asset& asset, const TypeInfo& type, const Json& json, const std::string& file,
                     AssetDatabase& db) {
-  AssetContext c(file, db);
+  AssetContext c(file + ": ", db);
   c.referrerObject = asset.name();
   for (auto& [key, value] : json.items())
     if (key != "type" && key != "fields") {
@@ -76,7 +76,7 @@ void WriteDataAsset(Asset& asset, const TypeInfo& type, const Json& json, const 
 }
 
 const TypeInfo& DataAssetType(const Json& json, const std::string& file) {
-  LoadContext c(file);
+  LoadContext c(file + ": ");
   auto member = c.Member("type");
   const Json& name = json["type"];
   if (!name.is_string()) c.Fail("expected a type name, found " + name.dump());

@@ -573,7 +573,7 @@ SceneObject* BuildTemplate(const Template& source, Transform* parent, Scene* sce
 
 void BuildScene(const Json& sceneFile, const std::string& file, Scene& into,
                 AssetDatabase& database) {
-  LoadContext c(file);
+  LoadContext c(file + ": ");
   if (!sceneFile.is_object()) c.Fail("expected a scene {\"objects\": [...]}");
   for (auto& [key, value] : sceneFile.items())
     if (key != "objects") c.Fail("unknown member \"" + key + "\" (expected objects)");

@@ -7,8 +7,20 @@
 
 namespace platform {
 
+namespace {
+// A context may start as "file: " (nothing named yet); the first member then reads "file: name".
+bool AtStart(const std::string& where) {
+  return where.size() >= 2 && where.compare(where.size() - 2, 2, ": ") == 0;
+}
+std::string Joined(const std::string& where, std::string_view what) {
+  return where + (AtStart(where) ? "" : ": ") + std::string(what);
+}
+}  // namespace
+
 LoadContext::Scope::Scope(LoadContext& context, std::string_view segment)
     : context_(context), length_(context.where_.size()) {
+  if (AtStart(context_.where_) && !segment.empty() && segment.front() == '.')
+    segment.remove_prefix(1);
   context_.where_.append(segment);
 }
 
@@ -17,11 +29,11 @@ LoadContext::Scope::~Scope() {
 }
 
 void LoadContext::Fail(std::string_view what) const {
-  throw ContentError(where_ + ": " + std::string(what));
+  throw ContentError(Joined(where_, what));
 }
 
 void LoadContext::FailReference(std::string_view what) const {
-  std::string message = where_ + ": " + std::string(what);
+  std::string message = Joined(where_, what);
   if (!referrerObject.empty() || !referrerField.empty()) {
     message += " (";
     if (!referrerObject.empty()) message += "object '" + referrerObject + "'";

@@ -21,7 +21,8 @@ class TypeInfo;
 
 class LoadContext {
  public:
-  // `where` starts the place named in messages, e.g. "scenes/Main.json: objects[2]".
+  // `where` starts the place named in messages, e.g. "scenes/Main.json: objects[2]", or
+  // "scenes/Main.json: " when nothing inside the file is named yet.
   explicit LoadContext(std::string where = "value") : where_(std::move(where)) {}
   virtual ~LoadContext() = default;
 
