@@ -155,42 +155,40 @@ class Tween {
   Tween() = default;
   Tween& FromPacked(detail::TweenValueType type, const glm::vec4& start);
 
-  // Set up by the runner at creation.
-  TweenRunner* runner_ = nullptr;
-  uint32_t slot_ = 0;
-  uint32_t generation_ = 0;
+  // Read every step, kept together at the front.
   TweenTarget target_;
   bool guarded_ = false;
+  bool started_ = false;
+  bool done_ = false;
+  bool unscaled_ = false;
   Kind kind_ = Kind::Value;
-  detail::TweenValueType valueType_ = detail::TweenValueType::None;
-  std::function<glm::vec4()> get_;
-  std::function<void(const glm::vec4&)> set_;
-  std::function<void()> begin_;       // custom tweens
-  std::function<void(float)> drive_;  // custom tweens
-
-  // Settings.
+  LoopType loopType_ = LoopType::Restart;
+  Ease ease_ = Ease::OutQuad;
   float duration_ = 0;
   float delay_ = 0;
   int loops_ = 1;
-  LoopType loopType_ = LoopType::Restart;
-  bool unscaled_ = false;
-  Ease ease_ = Ease::OutQuad;
   float overshoot_ = kDefaultOvershoot;
+  int advancedLoops_ = 0;   // incremental loops whose start has been moved on
+  double position_ = 0;     // seconds since the tween began, delay included
+  int64_t holdFrame_ = -1;  // the frame of creation, in which the tween does not move yet
+  // Values packed as four floats (a rotation as x, y, z, w).
+  glm::vec4 start_{0.0f};
+  glm::vec4 end_{0.0f};
+  std::function<void(const glm::vec4&)> set_;
+  std::function<void(float)> drive_;  // custom tweens
+
+  glm::vec4 change_{0.0f};  // per loop, for incremental loops (a rotation: the turn)
+  std::function<glm::vec4()> get_;
+  std::function<void()> begin_;  // custom tweens
   std::function<float(float)> customEase_;
   std::function<void()> onComplete_;
   std::function<void()> onUpdate_;
   std::function<void()> onKill_;
-
-  // Progress. Values are packed as four floats (a rotation as x, y, z, w).
-  glm::vec4 start_{0.0f};
-  glm::vec4 end_{0.0f};
-  glm::vec4 change_{0.0f};  // per loop, for incremental loops (a rotation: the turn)
-  double position_ = 0;     // seconds since the tween began, delay included
-  int advancedLoops_ = 0;   // incremental loops whose start has been moved on
-  int64_t holdFrame_ = -1;  // the frame of creation, in which the tween does not move yet
-  bool started_ = false;
+  TweenRunner* runner_ = nullptr;
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
+  detail::TweenValueType valueType_ = detail::TweenValueType::None;
   bool fromSet_ = false;
-  bool done_ = false;
 };
 
 // Refers to one tween by slot and generation; reads as inactive once the tween has ended, even if
