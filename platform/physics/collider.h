@@ -1,8 +1,8 @@
 // Colliders: trigger volumes on scene objects (box, sphere, capsule), placed in the world through
 // the object's transform (position, rotation and lossy scale). A collider is a component owned by
-// its scene object; add it with SceneObject::AddComponent. It joins the current engine's physics
-// world when created and leaves it when destroyed. Only enabled colliders on active objects that
-// are not being destroyed take part in trigger detection.
+// its scene object; add it with SceneObject::AddComponent (never construct one on its own). It
+// joins the current engine's physics world when created and leaves it when destroyed. Only enabled
+// colliders on active objects that are not being destroyed take part in trigger detection.
 #pragma once
 
 #include <cstddef>
@@ -60,9 +60,9 @@ class SphereCollider : public Collider {
   WorldShape worldShape() const override;
 };
 
-// A capsule along the local axis `direction` (0 x, 1 y, 2 z): `height` is its whole length, caps
-// included, scaled along that axis; `radius` is scaled by the larger of the other two scale
-// components. A height below twice the radius gives a sphere.
+// A capsule along the local axis `direction` (0 x, 1 y, 2 z; other values are clamped to that
+// range): `height` is its whole length, caps included, scaled along that axis; `radius` is scaled
+// by the larger of the other two scale components. A height below twice the radius gives a sphere.
 class CapsuleCollider : public Collider {
  public:
   float radius = 0.5f;

@@ -1,7 +1,8 @@
 // Trigger detection between colliders, stepped at the fixed interval. The engine owns one world;
 // colliders register with it while they live. Each step finds the pairs of colliders that overlap
 // now and did not at the previous step (one of them a trigger, their layers colliding) and reports
-// each such pair once to both objects, lower instance id first.
+// each such pair once to both objects, lower instance id first. Two colliders of one object never
+// make a pair; a collider whose object's layer is outside 0..31 uses the layer's low five bits.
 //
 // Broad phase: sort-and-sweep along the axis on which the colliders' centers spread most, then a
 // box test on the other two axes, then the exact shape test. The previous step's overlaps are kept
