@@ -576,7 +576,10 @@ void BuildScene(const Json& sceneFile, const std::string& file, Scene& into,
   LoadContext c(file + ": ");
   if (!sceneFile.is_object()) c.Fail("expected a scene {\"objects\": [...]}");
   for (auto& [key, value] : sceneFile.items())
-    if (key != "objects") c.Fail("unknown member \"" + key + "\" (expected objects)");
+    if (key != "objects") {
+      auto scope = c.Member(key);
+      c.Fail("unknown member \"" + key + "\" (expected objects)");
+    }
   auto member = c.Member("objects");
   const Json& objects = RequireMember(sceneFile, "objects", file);
   RequireArray(objects, c);
