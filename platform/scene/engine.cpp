@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/physics/physics_world.h"
+#include "platform/presentation/render_settings.h"
 #include "platform/scene/routine_runner.h"
 #include "platform/services/analytics_sink.h"
 #include "platform/services/audio_output.h"
@@ -31,6 +32,7 @@ Engine::Engine(EngineConfig config)
       tweens_(std::make_unique<TweenRunner>()),
       input_(std::make_unique<Input>()),
       screen_(std::make_unique<Screen>()),
+      renderSettings_(std::make_unique<RenderSettings>()),
       haptics_(std::make_unique<LoggedHaptics>()),
       audio_(std::make_unique<NullAudioOutput>()) {
   previous_ = g_current;

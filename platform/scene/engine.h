@@ -30,6 +30,7 @@ class AudioOutput;
 class AnalyticsSink;
 class RoutineRunner;
 class Screen;
+struct RenderSettings;
 
 struct EngineConfig {
   // Where settings, saves and analytics go. Empty: a fresh temporary folder is not made; files go
@@ -60,6 +61,7 @@ class Engine {
   RoutineRunner& routines() { return *routines_; }
   StoredSettings& settings();  // opened on first use from <dataDir>/settings.json
   Screen& screen() { return *screen_; }
+  RenderSettings& renderSettings() { return *renderSettings_; }  // fog, ambient light
 
   // --- Outside services; the engine owns them, Set* replaces them (tests, front-ends) ---
   Haptics& haptics() { return *haptics_; }
@@ -154,6 +156,7 @@ class Engine {
   std::unique_ptr<TweenRunner> tweens_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<Screen> screen_;
+  std::unique_ptr<RenderSettings> renderSettings_;
   std::unique_ptr<StoredSettings> settings_;
   std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<AudioOutput> audio_;

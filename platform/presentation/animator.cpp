@@ -1,0 +1,89 @@
+#include "platform/presentation/animator.h"
+
+#include "platform/clock.h"
+#include "platform/log.h"
+#include "platform/reflection/type_registry.h"
+#include "platform/scene/engine.h"
+
+THRONG_REFLECT_ENUM_VALUES(platform::AnimatorParameterType, "platform.AnimatorControllerParameterType",
+                           {"Float", 1}, {"Int", 3}, {"Bool", 4}, {"Trigger", 9});
+THRONG_REFLECT(platform::AnimatorParameter, "platform.AnimatorControllerParameter") {
+  using P = platform::AnimatorParameter;
+  type.Field("name", &P::name)
+      .Field("type", &P::type)
+      .Field("defaultFloat", &P::defaultFloat)
+      .Field("defaultInt", &P::defaultInt)
+      .Field("defaultBool", &P::defaultBool);
+}
+THRONG_REFLECT(platform::Animator, "platform.Animator", platform::Behaviour) {
+  type.Field("controller", &platform::Animator::controller)
+      .Field("parameters", &platform::Animator::parameters)
+      .Field("speed", &platform::Animator::speed);
+  type.Method("Rebind", &platform::Animator::Rebind);
+}
+
+namespace platform {
+
+AnimatorParameter* Animator::Find(std::string_view name, AnimatorParameterType type, bool warn) {
+  for (AnimatorParameter& p : parameters)
+    if (p.name == name && p.type == type) return &p;
+  if (warn) Log::Warning("Animator: parameter '" + std::string(name) + "' does not exist.");
+  return nullptr;
+}
+
+const AnimatorParameter* Animator::FindParameter(std::string_view name) const {
+  for (const AnimatorParameter& p : parameters)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  if (auto* p = Find(name, AnimatorParameterType::Bool, true)) p->boolValue = value;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+  if (auto* p = Find(name, AnimatorParameterType::Float, true)) p->floatValue = value;
+}
+void Animator::SetInteger(std::string_view name, int32_t value) {
+  if (auto* p = Find(name, AnimatorParameterType::Int, true)) p->intValue = value;
+}
+void Animator::SetTrigger(std::string_view name) {
+  if (auto* p = Find(name, AnimatorParameterType::Trigger, true)) p->boolValue = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+  if (auto* p = Find(name, AnimatorParameterType::Trigger, true)) p->boolValue = false;
+}
+bool Animator::ConsumeTrigger(std::string_view name) {
+  auto* p = Find(name, AnimatorParameterType::Trigger, false);
+  if (!p || !p->boolValue) return false;
+  p->boolValue = false;
+  return true;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+  const AnimatorParameter* p = FindParameter(name);
+  return p && (p->type == AnimatorParameterType::Bool || p->type == AnimatorParameterType::Trigger)
+             ? p->boolValue
+             : false;
+}
+float Animator::GetFloat(std::string_view name) const {
+  const AnimatorParameter* p = FindParameter(name);
+  return p && p->type == AnimatorParameterType::Float ? p->floatValue : 0.0f;
+}
+int32_t Animator::GetInteger(std::string_view name) const {
+  const AnimatorParameter* p = FindParameter(name);
+  return p && p->type == AnimatorParameterType::Int ? p->intValue : 0;
+}
+
+void Animator::Rebind() {
+  for (AnimatorParameter& p : parameters) {
+    p.floatValue = p.defaultFloat;
+    p.intValue = p.defaultInt;
+    p.boolValue = p.type == AnimatorParameterType::Trigger ? false : p.defaultBool;
+  }
+  stateTime_ = 0;
+  ++rebindCount_;
+}
+
+void Animator::Update() { stateTime_ += engine().clock().deltaTime() * speed; }
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/presentation/particle_system.h"
+
+#include "platform/clock.h"
+#include "platform/reflection/type_registry.h"
+#include "platform/scene/engine.h"
+
+THRONG_REFLECT_ENUM(platform::ParticleStopAction, "platform.ParticleSystemStopAction", "None",
+                    "Disable", "Destroy");
+THRONG_REFLECT(platform::ParticleSystem, "platform.ParticleSystem", platform::Behaviour) {
+  using P = platform::ParticleSystem;
+  type.Field("look", &P::look)
+      .Field("duration", &P::duration)
+      .Field("looping", &P::looping)
+      .Field("playOnAwake", &P::playOnAwake)
+      .Field("startLifetime", &P::startLifetime)
+      .Field("startSpeed", &P::startSpeed)
+      .Field("startSize", &P::startSize)
+      .Field("startColor", &P::startColor)
+      .Field("randomColors", &P::randomColors)
+      .Field("emissionRate", &P::emissionRate)
+      .Field("burst", &P::burst)
+      .Field("gravity", &P::gravity)
+      .Field("spread", &P::spread)
+      .Field("stopAction", &P::stopAction);
+  type.Method("Play", &P::Play, {"withChildren"}, {platform::Json(true)});
+  type.Method("Stop", &P::Stop, {"withChildren", "clear"},
+              {platform::Json(true), platform::Json(false)});
+}
+
+namespace platform {
+
+// Frame times like 0.02 are not exact in binary; ends within this much count as reached.
+constexpr float kTimeSlack = 1e-5f;
+
+void ParticleSystem::Awake() {
+  if (playOnAwake) PlaySelf();
+}
+
+void ParticleSystem::PlaySelf() {
+  playing_ = true;
+  emitting_ = true;
+  runTime_ = 0;
+  emittedFor_ = 0;
+  seed_ = seed_ * 1664525u + 1013904223u;
+  ++playCount_;
+}
+
+void ParticleSystem::StopSelf(bool clear) {
+  emitting_ = false;
+  if (clear) {
+    playing_ = false;
+    runTime_ = -1;
+  }
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  if (!withChildren) return PlaySelf();
+  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->PlaySelf();
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+  if (!withChildren) return StopSelf(clear);
+  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+    p->StopSelf(clear);
+}
+
+void ParticleSystem::Update() {
+  if (!playing_) return;
+  const float dt = engine().clock().deltaTime();
+  runTime_ += dt;
+  if (emitting_) {
+    emittedFor_ += dt;
+    if (!looping && emittedFor_ + kTimeSlack >= duration) {
+      emittedFor_ = duration;
+      emitting_ = false;
+    }
+  }
+  // The run is over once nothing is emitting and the last particle has lived its life.
+  if (!emitting_ && runTime_ + kTimeSlack >= emittedFor_ + startLifetime) {
+    playing_ = false;
+    runTime_ = -1;
+    switch (stopAction) {
+      case ParticleStopAction::None:
+        break;
+      case ParticleStopAction::Disable:
+        gameObject().SetActive(false);
+        break;
+      case ParticleStopAction::Destroy:
+        engine().Destroy(&gameObject());
+        break;
+    }
+  }
+}
+
+}  // namespace platform

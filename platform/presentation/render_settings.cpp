@@ -1,0 +1,22 @@
+#include "platform/presentation/render_settings.h"
+
+#include "platform/reflection/type_registry.h"
+#include "platform/scene/engine.h"
+
+THRONG_REFLECT(platform::RenderSettings, "platform.RenderSettings") {
+  using R = platform::RenderSettings;
+  type.Field("fog", &R::fog)
+      .Field("fogColor", &R::fogColor)
+      .Field("fogStartDistance", &R::fogStartDistance)
+      .Field("fogEndDistance", &R::fogEndDistance)
+      .Field("ambientLight", &R::ambientLight);
+}
+THRONG_REFLECT(platform::SceneLighting, "platform.SceneLighting", platform::Behaviour) {
+  type.Field("settings", &platform::SceneLighting::settings);
+}
+
+namespace platform {
+
+RenderSettings& RenderSettings::Current() { return engine().renderSettings(); }
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// Scene-wide drawing settings: fog and ambient light, one set owned by the engine. A scene's
+// SceneLighting behaviour writes its authored values into it when the scene loads.
+#pragma once
+
+#include "platform/core/color.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+struct RenderSettings {
+  bool fog = false;
+  Color fogColor = Color(0.5f, 0.5f, 0.5f, 1);
+  float fogStartDistance = 30;
+  float fogEndDistance = 120;
+  Color ambientLight = Color(0.45f, 0.45f, 0.5f, 1);
+
+  // The settings of the current engine (engine().renderSettings()).
+  static RenderSettings& Current();
+};
+
+class SceneLighting : public Behaviour {
+ public:
+  RenderSettings settings;
+
+ protected:
+  void Awake() override { RenderSettings::Current() = settings; }
+};
+
+}  // namespace platform

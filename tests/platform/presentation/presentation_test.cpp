@@ -1,0 +1,152 @@
+// Presentation data: shared materials versus a renderer's own instance, animation parameters and
+// rebinding, particle runs and their stop action, cameras, and all of it authored as content.
+#include <gtest/gtest.h>
+
+#include "platform/content/asset_database.h"
+#include "platform/content/template.h"
+#include "platform/log.h"
+#include "platform/presentation/animator.h"
+#include "platform/presentation/camera.h"
+#include "platform/presentation/particle_system.h"
+#include "platform/presentation/render_settings.h"
+#include "platform/presentation/renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/screen.h"
+
+namespace platform {
+namespace {
+
+class PresentationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::SetEcho(false); }
+  void TearDown() override { Log::SetEcho(true); }
+  Engine engine;
+};
+
+TEST_F(PresentationTest, RendererInstanceLeavesSharedMaterialAlone) {
+  Material shared;
+  shared.SetName("Block");
+  shared.SetColor("_BaseColor", Color::red());
+  auto* r = engine.CreateObject("block")->AddComponent<MeshRenderer>();
+  r->SetSharedMaterials({&shared, nullptr});
+  EXPECT_EQ(r->DrawnMaterial(0), &shared);
+  Material* own = r->GetMaterial(0);
+  ASSERT_NE(own, &shared);
+  own->SetColor("_BaseColor", Color(0, 1, 0, 1));
+  EXPECT_EQ(shared.color(), Color::red());
+  EXPECT_EQ(r->DrawnMaterial(0)->color(), Color(0, 1, 0, 1));
+  EXPECT_EQ(r->GetMaterial(0), own) << "made once";
+  EXPECT_EQ(own->name(), "Block (Instance)");
+  EXPECT_EQ(r->GetMaterial(1), nullptr);
+  EXPECT_EQ(r->GetMaterial(7), nullptr);
+  r->SetSharedMaterials({&shared});
+  EXPECT_EQ(r->DrawnMaterial(0), &shared) << "a new array drops the instances";
+}
+
+TEST_F(PresentationTest, AnimatorParametersAndRebind) {
+  auto* a = engine.CreateObject("c")->AddComponent<Animator>();
+  a->parameters = {{"Walk", AnimatorParameterType::Bool, 0, 0, true},
+                   {"WalkState", AnimatorParameterType::Float, 0.5f},
+                   {"Dance", AnimatorParameterType::Int, 0, 2},
+                   {"Jump", AnimatorParameterType::Trigger}};
+  a->Rebind();
+  EXPECT_TRUE(a->GetBool("Walk"));
+  a->SetBool("Walk", false);
+  a->SetFloat("WalkState", 0.9f);
+  a->SetInteger("Dance", 4);
+  a->SetTrigger("Jump");
+  LogCapture capture;
+  a->SetBool("Missing", true);
+  a->SetFloat("Walk", 1);  // wrong type counts as missing
+  EXPECT_EQ(capture.Count(LogType::Warning), 2);
+  EXPECT_FALSE(a->GetBool("Walk"));
+  EXPECT_FLOAT_EQ(a->GetFloat("WalkState"), 0.9f);
+  EXPECT_EQ(a->GetInteger("Dance"), 4);
+  EXPECT_TRUE(a->ConsumeTrigger("Jump"));
+  EXPECT_FALSE(a->ConsumeTrigger("Jump"));
+  a->SetTrigger("Jump");
+  for (int i = 0; i < 5; ++i) engine.Step(0.02f);
+  EXPECT_NEAR(a->stateTime(), 0.1f, 1e-5f);
+  a->Rebind();
+  EXPECT_TRUE(a->GetBool("Walk"));
+  EXPECT_FLOAT_EQ(a->GetFloat("WalkState"), 0.5f);
+  EXPECT_EQ(a->GetInteger("Dance"), 2);
+  EXPECT_FALSE(a->GetBool("Jump"));
+  EXPECT_EQ(a->stateTime(), 0);
+}
+
+TEST_F(PresentationTest, ParticleRunEndsWithItsStopAction) {
+  SceneObject* fx = engine.CreateObject("fx");
+  auto* p = fx->AddComponent<ParticleSystem>();
+  p->duration = 0.2f;
+  p->startLifetime = 0.2f;
+  p->stopAction = ParticleStopAction::Destroy;
+  SceneObject* child = engine.CreateObject("child");
+  child->transform().SetParent(&fx->transform());
+  auto* inner = child->AddComponent<ParticleSystem>();
+  inner->looping = true;
+  p->Play();
+  EXPECT_TRUE(p->isPlaying());
+  EXPECT_TRUE(inner->isPlaying()) << "children play too";
+  const uint32_t firstSeed = p->seed();
+  inner->Stop(false, true);
+  EXPECT_FALSE(inner->isPlaying());
+  Handle<SceneObject> alive(fx);
+  for (int i = 0; i < 10; ++i) engine.Step(0.02f);  // 0.2 s: emission over, particles alive
+  EXPECT_TRUE(p->isPlaying());
+  EXPECT_FALSE(p->isEmitting());
+  p->Play();  // a new run restarts the clock with a new seed
+  EXPECT_NE(p->seed(), firstSeed);
+  for (int i = 0; i < 21; ++i) engine.Step(0.02f);
+  EXPECT_FALSE(alive) << "the Destroy stop action removed the effect's object";
+}
+
+TEST_F(PresentationTest, CameraConversionsAndViewOverride) {
+  engine.screen().width = 1080;
+  engine.screen().height = 1920;
+  SceneObject* o = engine.CreateObject("cam");
+  o->tag = "MainCamera";
+  auto* cam = o->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), cam);
+  const glm::vec3 v = cam->ScreenToViewportPoint({540, 480, 0});
+  EXPECT_FLOAT_EQ(v.x, 0.5f);
+  EXPECT_FLOAT_EQ(v.y, 0.25f);
+  // A point straight ahead lands in the middle of the screen, at its distance.
+  o->transform().SetPosition({0, 5, -10});
+  const glm::vec3 s = cam->WorldToScreenPoint({0, 5, 10});
+  EXPECT_NEAR(s.x, 540, 1e-2);
+  EXPECT_NEAR(s.y, 960, 1e-2);
+  EXPECT_NEAR(s.z, 20, 1e-4);
+  cam->SetWorldToCameraMatrix(glm::mat4(2.0f));
+  EXPECT_EQ(cam->worldToCameraMatrix(), glm::mat4(2.0f));
+  cam->ResetWorldToCameraMatrix();
+  EXPECT_FALSE(cam->hasViewOverride());
+  cam->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(PresentationTest, AuthoredAsContent) {
+  AssetDatabase db(std::filesystem::path(THRONG_SOURCE_DIR) / "tests/platform/presentation/fixtures");
+  auto tmpl = Template::FromJson(ParseJson(R"({
+    "name": "Gate",
+    "components": [
+      {"type": "platform.SceneLighting", "fields": {"settings": {"fog": true, "fogColor": [0.2, 0.3, 0.4, 1]}}},
+      {"type": "platform.MeshRenderer", "fields": {"mesh": "Cube", "materials": [{"asset": "Door"}, {"asset": "Door"}]}},
+      {"type": "platform.Animator", "fields": {"controller": "Character",
+        "parameters": [{"name": "Walk", "type": "Bool", "defaultBool": true}]}},
+      {"type": "platform.ParticleSystem", "fields": {"look": "Confetti", "burst": 40, "stopAction": "Destroy"}}
+    ]})", "gate.json"), "gate.json", db);
+  SceneObject* gate = Instantiate(*tmpl);
+  ASSERT_NE(gate, nullptr);
+  auto* r = gate->GetComponent<MeshRenderer>();
+  ASSERT_EQ(r->materialCount(), 2);
+  EXPECT_EQ(r->GetSharedMaterial(0), r->GetSharedMaterial(1)) << "one shared asset";
+  EXPECT_EQ(r->GetSharedMaterial(0)->color(), Color(0, 0.5f, 1, 1));
+  EXPECT_TRUE(gate->GetComponent<Animator>()->GetBool("Walk")) << "rebound at creation";
+  EXPECT_EQ(gate->GetComponent<ParticleSystem>()->stopAction, ParticleStopAction::Destroy);
+  EXPECT_TRUE(engine.renderSettings().fog);
+  EXPECT_EQ(engine.renderSettings().fogColor, Color(0.2f, 0.3f, 0.4f, 1));
+}
+
+}  // namespace
+}  // namespace platform
