@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/presentation/render_settings.h"
 #include "platform/scene/routine_runner.h"
@@ -380,8 +381,12 @@ void Engine::SendTriggerEnter(SceneObject& target, Collider& other) {
   std::vector<Handle<Behaviour>> receivers;
   for (auto& c : target.components())
     if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) receivers.emplace_back(b);
-  for (auto& h : receivers)
+  // A receiver may destroy the other collider at once; later receivers then get nothing.
+  Handle<Collider> otherAlive(&other);
+  for (auto& h : receivers) {
+    if (!otherAlive) break;
     if (Behaviour* b = h.get()) b->OnTriggerEnter(other);
+  }
 }
 
 }  // namespace platform
