@@ -1,0 +1,203 @@
+// Pointer routing: the topmost receiver under the pointer takes presses and clicks.
+#include "platform/ui/event_system.h"
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "ui_test_scene.h"
+
+namespace platform {
+namespace {
+
+using testing::UiTestScene;
+
+// Records every pointer event its object receives, into a shared log.
+class Recorder : public Behaviour,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void OnPointerDown(PointerEventData&) override { log->push_back("down " + name()); }
+  void OnPointerUp(PointerEventData&) override { log->push_back("up " + name()); }
+  void OnPointerClick(PointerEventData&) override { log->push_back("click " + name()); }
+};
+
+// A UI and the log its receivers write to.
+struct Stage {
+  Recorder* Receiver(const std::string& name, Rect at, SceneObject* parent = nullptr) {
+    Recorder* r = ui.PlaceWith<Recorder>(name, at, parent);
+    r->log = &log;
+    return r;
+  }
+  UiTestScene ui;
+  std::vector<std::string> log;
+};
+
+class Routing : public ::testing::Test, public Stage {};
+
+TEST_F(Routing, TopmostReceiverWinsThePress) {
+  struct Case {
+    const char* name;
+    std::function<void(Stage&)> build;
+    std::vector<std::string> expected;  // events after a tap at (500, 500)
+  };
+  const Rect area{400, 400, 200, 200};
+  const Case cases[] = {
+      {"later sibling on top",
+       [&](Stage& t) {
+         t.Receiver("A", area);
+         t.Receiver("B", area);
+       },
+       {"down B", "up B", "click B"}},
+      {"child over parent",
+       [&](Stage& t) {
+         Recorder* parent = t.Receiver("Parent", {0, 0, 1080, 1920});
+         t.Receiver("Child", {400, 400, 200, 200}, &parent->gameObject());
+       },
+       {"down Child", "up Child", "click Child"}},
+      {"higher sorting order over later hierarchy",
+       [&](Stage& t) {
+         Canvas* top = t.ui.MakeCanvas("Top", 10);
+         t.Receiver("OnTop", area, &top->gameObject());
+         Canvas* later = t.ui.MakeCanvas("Later", 0);
+         t.Receiver("Below", area, &later->gameObject());
+       },
+       {"down OnTop", "up OnTop", "click OnTop"}},
+      {"not a raycast target",
+       [&](Stage& t) {
+         t.Receiver("A", area);
+         t.Receiver("B", area)->GetComponent<Image>()->raycastTarget = false;
+       },
+       {"down A", "up A", "click A"}},
+      {"group that lets the pointer through",
+       [&](Stage& t) {
+         t.Receiver("A", area);
+         SceneObject* panel = t.ui.Place("Panel", {0, 0, 1080, 1920});
+         panel->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+         t.Receiver("B", area, panel);
+       },
+       {"down A", "up A", "click A"}},
+      {"canvas without a raycaster",
+       [&](Stage& t) {
+         t.Receiver("A", area);
+         Canvas* deaf = t.ui.MakeCanvas("Deaf", 50, false);
+         t.Receiver("B", area, &deaf->gameObject());
+       },
+       {"down A", "up A", "click A"}},
+      {"inactive object",
+       [&](Stage& t) {
+         t.Receiver("A", area);
+         t.Receiver("B", area)->gameObject().SetActive(false);
+       },
+       {"down A", "up A", "click A"}},
+      {"a plain image on top catches the press",
+       [&](Stage& t) {
+         t.Receiver("A", area);
+         t.ui.Place("Cover", area)->AddComponent<Image>()->color = Color::clear();
+       },
+       {}},
+      {"press bubbles to the first handler above the hit",
+       [&](Stage& t) {
+         Recorder* parent = t.Receiver("Holder", area);
+         t.ui.Place("Icon", {50, 50, 100, 100}, &parent->gameObject())->AddComponent<Image>();
+       },
+       {"down Holder", "up Holder", "click Holder"}},
+      {"outside everything",
+       [&](Stage& t) {
+         t.Receiver("A", {0, 0, 100, 100});
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    Stage t;
+    c.build(t);
+    t.ui.Tap({500, 500});
+    EXPECT_EQ(t.log, c.expected) << c.name;
+  }
+}
+
+TEST_F(Routing, ClickNeedsTheReleaseOverThePressedObject) {
+  Receiver("A", {0, 0, 100, 100});
+  Receiver("B", {200, 0, 100, 100});
+  ui.Press({50, 50});
+  ui.Move({250, 50});
+  ui.Release({250, 50});
+  EXPECT_EQ(log, (std::vector<std::string>{"down A", "up A"}));
+  log.clear();
+  ui.Press({50, 50});
+  ui.Move({60, 40});
+  ui.Release({60, 40});
+  EXPECT_EQ(log, (std::vector<std::string>{"down A", "up A", "click A"}));
+}
+
+TEST_F(Routing, ButtonsAndCanvasGroupsDecideWhetherAClickCounts) {
+  struct Case {
+    const char* name;
+    bool interactable, groupInteractable, groupBlocks;
+    int clicks;
+    bool over;
+  };
+  const Case cases[] = {
+      {"plain", true, true, true, 1, true},
+      {"not interactable still catches the pointer", false, true, true, 0, true},
+      {"group forbids interaction", true, false, true, 0, true},
+      {"group lets the pointer through", true, true, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    UiTestScene scene;
+    SceneObject* panel = scene.Place("Panel", {0, 0, 1080, 1920});
+    // A group two levels up: panel > row > button.
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->interactable = c.groupInteractable;
+    group->blocksRaycasts = c.groupBlocks;
+    SceneObject* row = scene.Place("Row", {0, 0, 1080, 300}, panel);
+    auto* button = scene.PlaceWith<Button>("Button", {100, 100, 200, 100}, row);
+    button->interactable = c.interactable;
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    scene.Tap({150, 150});
+    EXPECT_EQ(clicks, c.clicks) << c.name;
+    EXPECT_EQ(scene.events->IsPointerOverGameObject(0), c.over) << c.name;
+  }
+}
+
+TEST_F(Routing, PointerOverUiForTheDefaultPointerAndTouches) {
+  Receiver("A", {0, 0, 100, 100});
+  ui.Route({EventSystem::kDefaultPointerId, {50, 50}, false, false});
+  EXPECT_TRUE(ui.events->IsPointerOverGameObject());
+  EXPECT_FALSE(ui.events->IsPointerOverGameObject(0));  // no touch yet
+  ui.Route({EventSystem::kDefaultPointerId, {500, 500}, false, false});
+  EXPECT_FALSE(ui.events->IsPointerOverGameObject());
+
+  ui.Press({50, 50}, 0);
+  EXPECT_TRUE(ui.events->IsPointerOverGameObject(0));
+  ui.Release({50, 50}, 0);
+  EXPECT_TRUE(ui.events->IsPointerOverGameObject(0));  // still, on the frame it lifted
+  ui.Idle();
+  EXPECT_FALSE(ui.events->IsPointerOverGameObject(0));
+  EXPECT_EQ(ui.events->GetPointerData(0), nullptr);
+}
+
+TEST_F(Routing, ATouchThatVanishesWhilePressedEndsWithoutAClick) {
+  Receiver("A", {0, 0, 100, 100});
+  ui.Press({50, 50});
+  ui.Idle();
+  EXPECT_EQ(log, (std::vector<std::string>{"down A", "up A"}));
+}
+
+TEST_F(Routing, DestroyingTheReceiverInItsOwnHandlerIsSafe) {
+  auto* button = ui.PlaceWith<Button>("Button", {0, 0, 100, 100});
+  Engine& engine = ui.engine;
+  button->onClick.AddListener([&] { engine.DestroyImmediate(&button->gameObject()); });
+  ui.Tap({50, 50});
+  ui.Idle();
+  EXPECT_FALSE(ui.events->IsPointerOverGameObject(0));
+}
+
+}  // namespace
+}  // namespace platform
