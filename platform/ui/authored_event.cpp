@@ -122,36 +122,39 @@ void PersistentCallList::FromJson(const Json& in, LoadContext& context,
     calls.clear();
     return;
   }
-  if (!in.is_array()) context.Fail("expected a list of calls");
+  if (!in.is_array()) context.FailReference("expected a list of calls");
   const TypeRegistry& registry = TypeRegistry::Global();
   for (size_t i = 0; i < in.size(); ++i) {
     auto scope = context.Index(i);
     const Json& entry = in[i];
-    if (!entry.is_object()) context.Fail("expected a call {\"target\": ..., \"method\": ...}");
+    if (!entry.is_object())
+      context.FailReference("expected a call {\"target\": ..., \"method\": ...}");
     for (auto it = entry.begin(); it != entry.end(); ++it)
       if (it.key() != "target" && it.key() != "method" && it.key() != "argument")
-        context.Fail("unknown key '" + it.key() + "' in a call");
+        context.FailReference("unknown key '" + it.key() + "' in a call");
     PersistentCall call;
     {
       auto m = context.Member("method");
-      if (!entry.contains("method")) context.Fail("missing \"method\"");
-      call.method = ReadString(entry["method"], context.where());
+      if (!entry.contains("method")) context.FailReference("missing \"method\"");
+      if (!entry["method"].is_string()) context.FailReference("expected the method's name as text");
+      call.method = entry["method"].get<std::string>();
     }
     {
       auto t = context.Member("target");
       if (!entry.contains("target") || !entry["target"].is_object())
-        context.Fail("expected a target {\"ref\": \"path\", \"component\": \"Type\"}");
+        context.FailReference("expected a target {\"ref\": \"path\", \"component\": \"Type\"}");
       const Json& ref = entry["target"];
       const TypeInfo* wanted = nullptr;
       if (ref.contains("component")) {
-        call.targetType = ReadString(ref["component"], context.where());
+        if (!ref["component"].is_string()) context.FailReference("expected a component type name");
+        call.targetType = ref["component"].get<std::string>();
         wanted = registry.Find(call.targetType);
         if (!wanted) context.FailReference("no component class named '" + call.targetType + "'");
       } else {
         wanted = registry.TypeOf<SceneObject>();
         call.targetType = wanted ? wanted->fullName : "";
       }
-      if (!wanted) context.Fail("scene objects are not registered");
+      if (!wanted) context.FailReference("scene objects are not registered");
       call.target = context.ResolveReference(ref, *wanted);
     }
     if (entry.contains("argument")) call.argument = entry["argument"];

@@ -1,4 +1,5 @@
 #include "platform/ui/button.h"
+#include "platform/reflection/type_registry.h"
 
 namespace platform {
 
@@ -12,3 +13,8 @@ void Button::OnPointerClick(PointerEventData&) {
 }
 
 }  // namespace platform
+
+THRONG_REFLECT(platform::Button, "platform.Button", platform::Selectable) {
+  type.Field("onClick", &platform::Button::onClick);
+  type.Method("Press", &platform::Button::Press);
+}

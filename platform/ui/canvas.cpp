@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/layout_rebuilder.h"
@@ -110,3 +111,17 @@ void Canvas::LateUpdate() {
 }
 
 }  // namespace platform
+
+THRONG_REFLECT_ENUM(platform::RenderMode, "platform.RenderMode", "ScreenSpaceOverlay",
+                    "ScreenSpaceCamera", "WorldSpace");
+THRONG_REFLECT(platform::Canvas, "platform.Canvas", platform::Behaviour) {
+  using platform::Canvas;
+  type.Field("renderMode", &Canvas::renderMode)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("overrideSorting", &Canvas::overrideSorting)
+      .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit);
+  type.Method("Refresh", &Canvas::Refresh);
+}
+THRONG_REFLECT(platform::GraphicRaycaster, "platform.GraphicRaycaster", platform::Behaviour) {
+  type.Field("ignoreReversedGraphics", &platform::GraphicRaycaster::ignoreReversedGraphics);
+}

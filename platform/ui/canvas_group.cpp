@@ -1,5 +1,6 @@
 #include "platform/ui/canvas_group.h"
 
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform {
@@ -44,3 +45,11 @@ bool CanvasGroup::AllowsRaycasts(const SceneObject& object) {
 }
 
 }  // namespace platform
+
+THRONG_REFLECT(platform::CanvasGroup, "platform.CanvasGroup", platform::Behaviour) {
+  using platform::CanvasGroup;
+  type.Field("alpha", &CanvasGroup::alpha)
+      .Field("interactable", &CanvasGroup::interactable)
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/reflection/type_registry.h"
 #include "platform/ui/screen.h"
 
 namespace platform {
@@ -60,3 +61,23 @@ float CanvasScaler::ComputeScaleFactor(const Screen& screen) const {
 }
 
 }  // namespace platform
+
+using platform::CanvasScaler;
+THRONG_REFLECT_ENUM(CanvasScaler::ScaleMode, "platform.CanvasScaler+ScaleMode", "ConstantPixelSize",
+                    "ScaleWithScreenSize", "ConstantPhysicalSize");
+THRONG_REFLECT_ENUM(CanvasScaler::ScreenMatchMode, "platform.CanvasScaler+ScreenMatchMode",
+                    "MatchWidthOrHeight", "Expand", "Shrink");
+THRONG_REFLECT_ENUM(CanvasScaler::Unit, "platform.CanvasScaler+Unit", "Centimeters", "Millimeters",
+                    "Inches", "Points", "Picas");
+THRONG_REFLECT(CanvasScaler, "platform.CanvasScaler", platform::Behaviour) {
+  type.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+      .Field("scaleFactor", &CanvasScaler::scaleFactor)
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+      .Field("physicalUnit", &CanvasScaler::physicalUnit)
+      .Field("fallbackScreenDPI", &CanvasScaler::fallbackScreenDPI)
+      .Field("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI)
+      .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit)
+      .Field("dynamicPixelsPerUnit", &CanvasScaler::dynamicPixelsPerUnit);
+}

@@ -1,5 +1,6 @@
 #include "platform/ui/content_size_fitter.h"
 
+#include "platform/reflection/type_registry.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
 
@@ -17,3 +18,11 @@ void ContentSizeFitter::SetLayout(int axis) {
 }
 
 }  // namespace platform
+
+using platform::ContentSizeFitter;
+THRONG_REFLECT_ENUM(ContentSizeFitter::FitMode, "platform.ContentSizeFitter+FitMode",
+                    "Unconstrained", "MinSize", "PreferredSize");
+THRONG_REFLECT(ContentSizeFitter, "platform.ContentSizeFitter", platform::Behaviour) {
+  type.Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+      .Field("verticalFit", &ContentSizeFitter::verticalFit);
+}

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -172,3 +174,28 @@ void DropdownBlocker::OnPointerClick(PointerEventData&) {
 }
 
 }  // namespace platform
+
+using platform::Dropdown;
+THRONG_REFLECT(Dropdown::OptionData, "platform.Dropdown+OptionData") {
+  type.Field("text", &Dropdown::OptionData::text).Field("image", &Dropdown::OptionData::image);
+}
+THRONG_REFLECT(Dropdown, "platform.Dropdown", platform::Selectable) {
+  type.Field("options", &Dropdown::options)
+      .Field("captionText", &Dropdown::captionText)
+      .Field("captionImage", &Dropdown::captionImage)
+      .Field("itemHeight", &Dropdown::itemHeight);
+  type.Property<int32_t>(
+      "value", [](const Dropdown& d) { return d.value(); },
+      [](Dropdown& d, int32_t v) { d.SetValueWithoutNotify(v); });
+  type.Field("onValueChanged", &Dropdown::onValueChanged);
+  type.Method("SetValue", &Dropdown::SetValue, {"index"});
+  type.Method("Show", &Dropdown::Show);
+  type.Method("Hide", &Dropdown::Hide);
+}
+THRONG_REFLECT(platform::DropdownItem, "platform.DropdownItem", platform::Behaviour) {
+  type.Field("owner", &platform::DropdownItem::owner)
+      .Field("index", &platform::DropdownItem::index);
+}
+THRONG_REFLECT(platform::DropdownBlocker, "platform.DropdownBlocker", platform::Behaviour) {
+  type.Field("owner", &platform::DropdownBlocker::owner);
+}

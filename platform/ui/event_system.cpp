@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/clock.h"
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -301,3 +302,8 @@ bool ExecuteEvents::CanReceive(const Component& component) {
 }
 
 }  // namespace platform
+
+THRONG_REFLECT(platform::EventSystem, "platform.EventSystem", platform::Behaviour) {
+  type.Field("pixelDragThreshold", &platform::EventSystem::pixelDragThreshold)
+      .Field("readInput", &platform::EventSystem::readInput);
+}

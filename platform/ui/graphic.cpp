@@ -1,5 +1,6 @@
 #include "platform/ui/graphic.h"
 
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -26,3 +27,9 @@ bool Graphic::Raycast(glm::vec2 screenPoint) const {
 }
 
 }  // namespace platform
+
+THRONG_REFLECT(platform::Graphic, "platform.Graphic", platform::Behaviour) {
+  type.Abstract();
+  type.Field("color", &platform::Graphic::color)
+      .Field("raycastTarget", &platform::Graphic::raycastTarget);
+}

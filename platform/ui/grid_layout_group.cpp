@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/reflection/type_registry.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -101,3 +102,19 @@ void GridLayoutGroup::SetLayout(int axis) {
 }
 
 }  // namespace platform
+
+using platform::GridLayoutGroup;
+THRONG_REFLECT_ENUM(GridLayoutGroup::Corner, "platform.GridLayoutGroup+Corner", "UpperLeft",
+                    "UpperRight", "LowerLeft", "LowerRight");
+THRONG_REFLECT_ENUM(GridLayoutGroup::Axis, "platform.GridLayoutGroup+Axis", "Horizontal",
+                    "Vertical");
+THRONG_REFLECT_ENUM(GridLayoutGroup::Constraint, "platform.GridLayoutGroup+Constraint", "Flexible",
+                    "FixedColumnCount", "FixedRowCount");
+THRONG_REFLECT(GridLayoutGroup, "platform.GridLayoutGroup", platform::LayoutGroup) {
+  type.Field("cellSize", &GridLayoutGroup::cellSize)
+      .Field("spacing", &GridLayoutGroup::spacing)
+      .Field("startCorner", &GridLayoutGroup::startCorner)
+      .Field("startAxis", &GridLayoutGroup::startAxis)
+      .Field("constraint", &GridLayoutGroup::constraint)
+      .Field("constraintCount", &GridLayoutGroup::constraintCount);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/rect_transform.h"
 
@@ -54,3 +55,16 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
 }
 
 }  // namespace platform
+
+using platform::HorizontalOrVerticalLayoutGroup;
+THRONG_REFLECT(HorizontalOrVerticalLayoutGroup, "platform.HorizontalOrVerticalLayoutGroup",
+               platform::LayoutGroup) {
+  type.Abstract();
+  type.Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
+      .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
+      .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight);
+}
+THRONG_REFLECT(platform::HorizontalLayoutGroup, "platform.HorizontalLayoutGroup",
+               HorizontalOrVerticalLayoutGroup) {}
+THRONG_REFLECT(platform::VerticalLayoutGroup, "platform.VerticalLayoutGroup",
+               HorizontalOrVerticalLayoutGroup) {}

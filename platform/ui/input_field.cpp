@@ -1,5 +1,6 @@
 #include "platform/ui/input_field.h"
 
+#include "platform/reflection/type_registry.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
@@ -132,3 +133,25 @@ void InputField::OnDisable() {
 }
 
 }  // namespace platform
+
+using platform::InputField;
+THRONG_REFLECT_ENUM_VALUES(InputField::ContentType, "platform.InputField+ContentType",
+                           {"Standard", 0}, {"IntegerNumber", 2}, {"DecimalNumber", 3});
+THRONG_REFLECT(InputField, "platform.InputField", platform::Selectable) {
+  type.Field("textComponent", &InputField::textComponent)
+      .Field("placeholder", &InputField::placeholder)
+      .Field("contentType", &InputField::contentType)
+      .Field("characterLimit", &InputField::characterLimit)
+      .Field("readOnly", &InputField::readOnly);
+  // Authored and copied text is set without raising the event.
+  type.Property<std::string>(
+      "text", [](const InputField& f) { return f.text(); },
+      [](InputField& f, std::string v) { f.SetTextWithoutNotify(v); });
+  type.Field("onValueChanged", &InputField::onValueChanged)
+      .Field("onEndEdit", &InputField::onEndEdit)
+      .Field("onSelect", &InputField::onSelect)
+      .Field("onDeselect", &InputField::onDeselect);
+  type.Method("SetText", &InputField::SetText, {"value"});
+  type.Method("ActivateInputField", &InputField::ActivateInputField);
+  type.Method("DeactivateInputField", &InputField::DeactivateInputField);
+}

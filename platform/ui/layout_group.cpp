@@ -1,5 +1,6 @@
 #include "platform/ui/layout_group.h"
 
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/rect_transform.h"
 
@@ -44,3 +45,16 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float positi
 }
 
 }  // namespace platform
+
+THRONG_REFLECT(platform::RectOffset, "platform.RectOffset") {
+  using platform::RectOffset;
+  type.Field("left", &RectOffset::left)
+      .Field("right", &RectOffset::right)
+      .Field("top", &RectOffset::top)
+      .Field("bottom", &RectOffset::bottom);
+}
+THRONG_REFLECT(platform::LayoutGroup, "platform.LayoutGroup", platform::Behaviour) {
+  type.Abstract();
+  type.Field("padding", &platform::LayoutGroup::padding)
+      .Field("childAlignment", &platform::LayoutGroup::childAlignment);
+}

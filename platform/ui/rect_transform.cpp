@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/transform.h"
@@ -57,7 +58,16 @@ void RectTransform::Sync() const {
   const Transform& t = transform();
   const Rect parentRect = ParentRect();
   const glm::vec2 local(t.localPosition());
-  if (!synced_ || t.parent() != lastParent_ || local != lastLocal_) {
+  if (authored_) {
+    authored_ = false;
+    const glm::vec2 placed = ReferencePoint(parentRect) + anchoredPosition_;
+    const_cast<Transform&>(t).SetLocalPosition(glm::vec3(placed, t.localPosition().z));
+    lastLocal_ = placed;
+    if (!checked_) {
+      checked_ = true;
+      lastRect_ = rect();
+    }
+  } else if (!synced_ || t.parent() != lastParent_ || local != lastLocal_) {
     // First look, a new parent, or someone moved the transform: the transform wins.
     anchoredPosition_ = local - ReferencePoint(parentRect);
     if (!checked_) {  // the first rectangle seen is the reference for later changes
@@ -224,3 +234,27 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 }  // namespace platform
+
+using platform::RectTransform;
+THRONG_REFLECT(RectTransform, "platform.RectTransform", platform::Component) {
+  // Anchors, pivot and size first: the anchored position is placed against them.
+  auto field = [&type](const char* name, glm::vec2 RectTransform::*member) {
+    type.Property<glm::vec2>(
+        name,
+        [member](const RectTransform& r) {
+          // A component that was never placed (or is on no object) holds the value as stored.
+          const bool live =
+              member == &RectTransform::anchoredPosition_ && r.synced_ && !r.authored_;
+          return live ? r.anchoredPosition() : r.*member;
+        },
+        [member](RectTransform& r, glm::vec2 v) {
+          r.*member = v;
+          r.authored_ = true;
+        });
+  };
+  field("anchorMin", &RectTransform::anchorMin_);
+  field("anchorMax", &RectTransform::anchorMax_);
+  field("pivot", &RectTransform::pivot_);
+  field("sizeDelta", &RectTransform::sizeDelta_);
+  field("anchoredPosition", &RectTransform::anchoredPosition_);
+}

@@ -22,6 +22,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/component.h"
 #include "platform/ui/rect.h"
 
@@ -69,6 +70,10 @@ class RectTransform : public Component {
   void ForceUpdateRectTransforms();
 
  private:
+  // Content writes the stored values only (it may write into a component that is on no object
+  // yet); the transform is brought in line on the next use, the authored anchored position winning.
+  THRONG_REFLECT_FRIEND;
+
   Rect ParentRect() const;
   glm::vec2 ReferencePoint(const Rect& parentRect) const;
   // Reconciles the stored anchored position with the transform (see the header comment).
@@ -91,6 +96,7 @@ class RectTransform : public Component {
 
   // What Sync last saw: the parent, the parent's rect and the local position written or read.
   mutable bool synced_ = false;
+  mutable bool authored_ = false;  // values written by content, not yet applied
   mutable const Transform* lastParent_ = nullptr;
   mutable Rect lastParentRect_;
   mutable glm::vec2 lastLocal_{0.0f};

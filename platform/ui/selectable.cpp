@@ -1,7 +1,9 @@
 #include "platform/ui/selectable.h"
 
+#include "platform/reflection/type_registry.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 
 namespace platform {
 
@@ -78,3 +80,21 @@ void Selectable::OnDisable() {
 }
 
 }  // namespace platform
+
+THRONG_REFLECT(platform::ColorBlock, "platform.ColorBlock") {
+  using platform::ColorBlock;
+  type.Field("normalColor", &ColorBlock::normalColor)
+      .Field("highlightedColor", &ColorBlock::highlightedColor)
+      .Field("pressedColor", &ColorBlock::pressedColor)
+      .Field("selectedColor", &ColorBlock::selectedColor)
+      .Field("disabledColor", &ColorBlock::disabledColor)
+      .Field("colorMultiplier", &ColorBlock::colorMultiplier)
+      .Field("fadeDuration", &ColorBlock::fadeDuration);
+}
+THRONG_REFLECT(platform::Selectable, "platform.Selectable", platform::Behaviour) {
+  using platform::Selectable;
+  type.Field("interactable", &Selectable::interactable)
+      .Field("targetGraphic", &Selectable::targetGraphic)
+      .Field("colors", &Selectable::colors);
+  type.Method("Select", &Selectable::Select);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/reflection/type_registry.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/rect_transform_utility.h"
 
@@ -136,3 +137,28 @@ void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
 }
 
 }  // namespace platform
+
+using platform::Slider;
+THRONG_REFLECT_ENUM(Slider::Direction, "platform.Slider+Direction", "LeftToRight", "RightToLeft",
+                    "BottomToTop", "TopToBottom");
+THRONG_REFLECT(Slider, "platform.Slider", platform::Selectable) {
+  type.Field("fillRect", &Slider::fillRect)
+      .Field("handleRect", &Slider::handleRect)
+      .Field("direction", &Slider::direction);
+  // The range first, so that the value is clamped against the authored one. Authored and copied
+  // values are set without raising the event.
+  type.Property<float>(
+      "minValue", [](const Slider& s) { return s.minValue(); },
+      [](Slider& s, float v) { s.SetMinValue(v); });
+  type.Property<float>(
+      "maxValue", [](const Slider& s) { return s.maxValue(); },
+      [](Slider& s, float v) { s.SetMaxValue(v); });
+  type.Property<bool>(
+      "wholeNumbers", [](const Slider& s) { return s.wholeNumbers(); },
+      [](Slider& s, bool v) { s.SetWholeNumbers(v); });
+  type.Property<float>(
+      "value", [](const Slider& s) { return s.value(); },
+      [](Slider& s, float v) { s.SetValueWithoutNotify(v); });
+  type.Field("onValueChanged", &Slider::onValueChanged);
+  type.Method("SetValue", &Slider::SetValue, {"value"});
+}

@@ -1,4 +1,5 @@
 #include "platform/ui/text.h"
+#include "platform/reflection/type_registry.h"
 
 namespace platform {
 
@@ -31,3 +32,19 @@ std::string Text::PlainText() const {
 }
 
 }  // namespace platform
+
+THRONG_REFLECT_ENUM(platform::FontStyle, "platform.FontStyle", "Normal", "Bold", "Italic",
+                    "BoldAndItalic");
+THRONG_REFLECT_ENUM(platform::TextAnchor, "platform.TextAnchor", "UpperLeft", "UpperCenter",
+                    "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
+                    "LowerCenter", "LowerRight");
+THRONG_REFLECT(platform::Text, "platform.Text", platform::Graphic) {
+  using platform::Text;
+  type.Field("text", &Text::text)
+      .Field("font", &Text::font)
+      .Field("fontSize", &Text::fontSize)
+      .Field("fontStyle", &Text::fontStyle)
+      .Field("alignment", &Text::alignment)
+      .Field("richText", &Text::richText)
+      .Field("lineSpacing", &Text::lineSpacing);
+}

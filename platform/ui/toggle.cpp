@@ -1,5 +1,6 @@
 #include "platform/ui/toggle.h"
 
+#include "platform/reflection/type_registry.h"
 #include "platform/ui/graphic.h"
 
 namespace platform {
@@ -32,3 +33,14 @@ void Toggle::OnPointerClick(PointerEventData&) {
 }
 
 }  // namespace platform
+
+THRONG_REFLECT(platform::Toggle, "platform.Toggle", platform::Selectable) {
+  using platform::Toggle;
+  type.Field("graphic", &Toggle::graphic);
+  // Authored and copied values are set without raising the event.
+  type.Property<bool>(
+      "isOn", [](const Toggle& t) { return t.isOn(); },
+      [](Toggle& t, bool v) { t.SetIsOnWithoutNotify(v); });
+  type.Field("onValueChanged", &Toggle::onValueChanged);
+  type.Method("SetIsOn", &Toggle::SetIsOn, {"value"});
+}
