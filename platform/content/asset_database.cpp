@@ -64,14 +64,21 @@ void WriteDataAsset(Asset& asset, const TypeInfo& type, const Json& json, const 
   auto member = c.Member("fields");
   const Json& fields = json["fields"];
   if (!fields.is_object()) c.Fail("expected an object of fields, found " + fields.dump());
-  void* self = type.Cast(asset);
   for (auto& [key, value] : fields.items()) {
-    auto scope = c.Member(key);
-    c.referrerField = key;
     const FieldInfo* field = type.FindField(key);
-    if (!field || !field->serialised)
+    if (!field || !field->serialised) {
+      auto scope = c.Member(key);
+      c.referrerField = key;
       c.FailReference("unknown field \"" + key + "\" of " + type.fullName);
-    field->fromJson(self, value, c);
+    }
+  }
+  void* self = type.Cast(asset);
+  for (const FieldInfo* field : type.authoredFields()) {
+    auto it = fields.find(field->name);
+    if (it == fields.end()) continue;
+    auto scope = c.Member(field->name);
+    c.referrerField = field->name;
+    field->fromJson(self, *it, c);
   }
 }
 
@@ -225,8 +232,7 @@ std::unique_ptr<Asset> CopyAssetObject(const Asset& asset) {
   CopyContext context;
   void* to = type->Cast(*copy);
   const void* from = type->Cast(asset);
-  for (const FieldInfo* field : type->AllFields())
-    if (field->serialised) field->copy(to, from, context);
+  for (const FieldInfo* field : type->authoredFields()) field->copy(to, from, context);
   return copy;
 }
 

@@ -314,18 +314,17 @@ class TemplateChecker {
     }
   }
 
-  // Writes every field into a scratch component, so values and references are checked.
+  // Reads every value into a scratch value of its field's type, so values and references are
+  // checked without making any component.
   void CheckFields() {
     for (const CheckJob& job : jobs_) {
-      std::unique_ptr<Object> scratch = job.type->factory ? job.type->factory() : nullptr;
       CheckContext c(job.where, db_);
       c.scope = job.scope;
       c.referrerObject = job.objectPath;
       for (auto& [key, value] : job.fields->items()) {
         auto scope = c.Member(key);
         c.referrerField = key;
-        const FieldInfo* field = job.type->FindField(key);
-        if (scratch) field->Write(*scratch, value, c);
+        job.type->FindField(key)->check(value, c);
       }
     }
   }
@@ -482,10 +481,13 @@ class TreeBuilder {
       c.scope = job.scope;
       c.referrerObject = PathOf(*job.object, job.scope);
       void* self = job.type->Cast(*job.component);
-      for (auto& [key, value] : job.fields->items()) {
-        auto scope = c.Member(key);
-        c.referrerField = key;
-        job.type->FindField(key)->fromJson(self, value, c);
+      // In registration order, whatever the file's order: a setter may rely on earlier fields.
+      for (const FieldInfo* field : job.type->authoredFields()) {
+        auto it = job.fields->find(field->name);
+        if (it == job.fields->end()) continue;
+        auto scope = c.Member(field->name);
+        c.referrerField = field->name;
+        field->fromJson(self, *it, c);
       }
     }
   }

@@ -139,8 +139,7 @@ SceneObject* CopyLive(SceneObject& original, Transform* parent, const Placement&
     for (const Pair& pair : pairs) {
       void* to = pair.type->Cast(*pair.to);
       const void* from = pair.type->Cast(*pair.from);
-      for (const FieldInfo* field : pair.type->AllFields())
-        if (field->serialised) field->copy(to, from, context);
+      for (const FieldInfo* field : pair.type->authoredFields()) field->copy(to, from, context);
     }
     root = made[0];
   }

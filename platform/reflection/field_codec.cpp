@@ -104,8 +104,12 @@ void StructFromJson(std::type_index type, void* out, const Json& in, LoadContext
     const FieldInfo* field = info.FindField(key);
     if (!field || !field->serialised)
       context.Fail("unknown field \"" + key + "\" of " + info.fullName);
-    auto scope = context.Member(key);
-    field->fromJson(out, value, context);
+  }
+  for (const FieldInfo* field : info.authoredFields()) {
+    auto it = in.find(field->name);
+    if (it == in.end()) continue;
+    auto scope = context.Member(field->name);
+    field->fromJson(out, *it, context);
   }
 }
 
@@ -113,16 +117,14 @@ Json StructToJson(std::type_index type, const void* value) {
   const TypeInfo* info = TypeRegistry::Global().Find(type);
   if (!info) return nullptr;
   Json out = Json::object();
-  for (const FieldInfo* field : info->AllFields())
-    if (field->serialised) out[field->name] = field->toJson(value);
+  for (const FieldInfo* field : info->authoredFields()) out[field->name] = field->toJson(value);
   return out;
 }
 
 void StructCopy(std::type_index type, void* dst, const void* src, const CopyContext& context) {
   const TypeInfo* info = TypeRegistry::Global().Find(type);
   if (!info) return;
-  for (const FieldInfo* field : info->AllFields())
-    if (field->serialised) field->copy(dst, src, context);
+  for (const FieldInfo* field : info->authoredFields()) field->copy(dst, src, context);
 }
 
 Json ReferenceToJson(const Object* target) {

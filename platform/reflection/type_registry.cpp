@@ -216,6 +216,15 @@ void TypeRegistry::Finalize() const {
     info->isComponent = component && IsA(*info, *component);
     info->isAsset = asset && IsA(*info, *asset);
   }
+  // Every type's, since a late registration may add a base's fields to known types.
+  for (auto& info : s.types) {
+    std::vector<const TypeInfo*> chain;
+    CollectTypes(*info, chain);
+    info->authoredFields_.clear();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      for (const FieldInfo& f : (*it)->fields)
+        if (f.serialised) info->authoredFields_.push_back(&f);
+  }
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view fullName) const {

@@ -78,6 +78,9 @@ struct FieldInfo {
   std::function<Json(const void* self)> toJson;
   std::function<void(void* self, const Json& value, LoadContext& context)> fromJson;
   std::function<void(void* dst, const void* src, const CopyContext& context)> copy;
+  // Reads the value into a scratch value of the field's type, touching no object: how content is
+  // checked before anything is built (templates at load).
+  std::function<void(const Json& value, LoadContext& context)> check;
 };
 
 struct ParamInfo {
@@ -141,6 +144,9 @@ class TypeInfo {
   const Annotation* FindAnnotation(std::string_view annotation) const;
   // Direct bases, registered types only.
   const std::vector<const TypeInfo*>& baseTypes() const { return baseTypes_; }
+  // The serialised fields in the order content writes and Instantiate copies them: the bases'
+  // first, each type's in registration order (so a field may rely on those registered before it).
+  const std::vector<const FieldInfo*>& authoredFields() const { return authoredFields_; }
 
   // `object` seen as this type (what field accessors take), or null when it is not one.
   void* Cast(Object& object) const { return cast ? cast(object) : nullptr; }
@@ -152,6 +158,7 @@ class TypeInfo {
  private:
   friend class TypeRegistry;
   std::vector<const TypeInfo*> baseTypes_;
+  std::vector<const FieldInfo*> authoredFields_;
 };
 
 namespace detail {
@@ -250,6 +257,7 @@ class TypeBuilder {
       detail::CopyValue(static_cast<C*>(dst)->*member, static_cast<const C*>(src)->*member,
                         context);
     };
+    f.check = &CheckValue<V>;
     return AddField(std::move(f));
   }
 
@@ -274,6 +282,7 @@ class TypeBuilder {
       detail::CopyValue(v, get(*static_cast<const C*>(src)), context);
       set(*static_cast<C*>(dst), std::move(v));
     };
+    f.check = &CheckValue<V>;
     return AddField(std::move(f));
   }
 
@@ -334,6 +343,14 @@ class TypeBuilder {
   TypeInfo& info() { return info_; }
 
  private:
+  template <class V>
+  static void CheckValue(const Json& value, LoadContext& context) {
+    if constexpr (std::is_default_constructible_v<V>) {
+      V scratch{};
+      FieldCodec<V>::FromJson(scratch, value, context);
+    }
+  }
+
   TypeBuilder& AddField(FieldInfo f) {
     info_.fields.push_back(std::move(f));
     lastIsField_ = true;

@@ -20,6 +20,17 @@ void Leader::Awake() {
                       " mover=" + (targetMover ? targetMover->gameObject().name() : "null"));
 }
 
+void Ordered::SetFirst(int32_t v) {
+  first_ = v;
+  ownerWhenSet = gameObject().name();
+}
+
+void Ordered::SetSecond(int32_t v) {
+  second_ = v;
+  firstWhenSecondWasSet = first_;
+  ownerWhenSet = gameObject().name();
+}
+
 }  // namespace content_test
 
 using namespace content_test;
@@ -48,4 +59,12 @@ THRONG_REFLECT(content_test::Leader, "ContentTest.Leader", platform::Behaviour) 
       .Field("spawn", &Leader::spawn)
       .Field("runtimeOnly", &Leader::runtimeOnly)
       .NotSerialised();
+}
+THRONG_REFLECT(content_test::Ordered, "ContentTest.Ordered", platform::Behaviour) {
+  type.Property<int32_t>(
+      "first", [](const Ordered& o) { return o.first(); },
+      [](Ordered& o, int32_t v) { o.SetFirst(v); });
+  type.Property<int32_t>(
+      "second", [](const Ordered& o) { return o.second(); },
+      [](Ordered& o, int32_t v) { o.SetSecond(v); });
 }

@@ -54,4 +54,19 @@ class Leader : public platform::Behaviour {
   void Awake() override;
 };
 
+// Its setters need the object it sits on, and `second` reads what `first` was set to.
+class Ordered : public platform::Behaviour {
+ public:
+  int32_t first() const { return first_; }
+  void SetFirst(int32_t v);
+  int32_t second() const { return second_; }
+  void SetSecond(int32_t v);
+  int32_t firstWhenSecondWasSet = -1;
+  std::string ownerWhenSet;
+
+ private:
+  int32_t first_ = 0;
+  int32_t second_ = 0;
+};
+
 }  // namespace content_test

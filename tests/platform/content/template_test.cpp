@@ -128,6 +128,22 @@ TEST_F(TemplateTest, AssetAndTemplateReferences) {
   EXPECT_EQ(spawned->value, 2);
 }
 
+TEST_F(TemplateTest, FieldsAreWrittenInRegistrationOrder) {
+  // Loading checks the values without making components (these setters need their object).
+  auto* t = Assets().Find<Template>("templates/Ordered");
+  ASSERT_NE(t, nullptr);
+  SceneObject* root = Instantiate(*t);
+  ASSERT_NE(root, nullptr);
+  auto* ordered = root->GetComponent<Ordered>();
+  EXPECT_EQ(ordered->second(), 2);
+  EXPECT_EQ(ordered->firstWhenSecondWasSet, 1) << "first is registered first, written first";
+  EXPECT_EQ(ordered->ownerWhenSet, "Ordered");
+
+  SceneObject* copy = Instantiate(*root);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<Ordered>()->firstWhenSecondWasSet, 1) << "copies keep the order";
+}
+
 TEST_F(TemplateTest, ResourcesByName) {
   platform::LogCapture log;
   auto* settings = platform::Resources::Load<Tuning>("GameSettings");
