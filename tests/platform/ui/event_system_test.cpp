@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/input.h"
+#include "platform/input/queued_input_source.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "ui_test_scene.h"
@@ -197,6 +199,35 @@ TEST_F(Routing, DestroyingTheReceiverInItsOwnHandlerIsSafe) {
   ui.Tap({50, 50});
   ui.Idle();
   EXPECT_FALSE(ui.events->IsPointerOverGameObject(0));
+}
+
+TEST_F(Routing, TheEventSystemRoutesTheEnginesInputEachFrame) {
+  ui.events->readInput = true;
+  auto* button = ui.PlaceWith<Button>("Button", {0, 0, 100, 100});
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  auto source = std::make_unique<QueuedInputSource>();
+  QueuedInputSource* queue = source.get();
+  ui.engine.input().SetSource(std::move(source));
+
+  queue->Push(PointerEventKind::Down, 0, {50, 50});
+  ui.engine.Step(0.02f);
+  EXPECT_TRUE(ui.events->IsPointerOverGameObject(0));
+  EXPECT_TRUE(ui.events->IsPointerOverGameObject());  // the primary pointer follows the finger
+  queue->Push(PointerEventKind::Up, 0, {50, 50});
+  ui.engine.Step(0.02f);
+  EXPECT_EQ(clicks, 1);
+  ui.engine.Step(0.02f);
+  EXPECT_FALSE(ui.events->IsPointerOverGameObject(0));
+
+  // A press that starts off the button and ends on it is no click.
+  queue->Push(PointerEventKind::Down, 0, {500, 500});
+  ui.engine.Step(0.02f);
+  queue->Push(PointerEventKind::Move, 0, {50, 50});
+  ui.engine.Step(0.02f);
+  queue->Push(PointerEventKind::Up, 0, {50, 50});
+  ui.engine.Step(0.02f);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
