@@ -1,0 +1,43 @@
+#include "toolkit/level_manager/level_sequence_by_loop_and_hub.h"
+
+#include <stdexcept>
+
+#include "platform/reflection/type_registry.h"
+#include "toolkit/level_manager/internal/field_check.h"
+#include "toolkit/level_manager/internal/loop_order.h"
+#include "toolkit/level_manager/level_data.h"
+
+namespace VantoraTools::LevelManager::Levels::LevelSequences {
+
+Levels::LevelData* LevelSequenceByLoopAndHub::GetLevel(int32_t _index) {
+  if (std::string fault = LimitsFault(); !fault.empty()) throw std::out_of_range(fault);
+  if (_index < 0) return m_hubData;
+  return m_levelsData[static_cast<size_t>(Internal::LoopEntry(_index, NbLevels(), m_resetIndex))];
+}
+
+std::string LevelSequenceByLoopAndHub::LimitsFault() const {
+  if (!m_hubData) return Fault("m_hubData names no level data");
+  std::string fault = Internal::LoopLimitsFault(m_levelsData, m_resetIndex);
+  return fault.empty() ? fault : Fault(fault);
+}
+
+}  // namespace VantoraTools::LevelManager::Levels::LevelSequences
+
+THRONG_REFLECT(VantoraTools::LevelManager::Levels::LevelSequences::LevelSequenceByLoopAndHub,
+               "VantoraTools.LevelManager.Levels.LevelSequences.LevelSequenceByLoopAndHub",
+               VantoraTools::LevelManager::Levels::LevelSequences::LevelSequence) {
+  using Sequence = VantoraTools::LevelManager::Levels::LevelSequences::LevelSequenceByLoopAndHub;
+  namespace Internal = VantoraTools::LevelManager::Internal;
+  type.Field("m_hubData", &Sequence::m_hubData);
+  Internal::CheckAfterRead(type, [](const Sequence& s, const platform::LoadContext& c) {
+    if (!s.m_hubData) c.Fail("names no level data; negative indices need a hub level");
+  });
+  type.Field("m_levelsData", &Sequence::m_levelsData);
+  Internal::CheckAfterRead(type, [](const Sequence& s, const platform::LoadContext& c) {
+    Internal::CheckLevelsWhileReading(s.m_levelsData, s.m_resetIndex, c);
+  });
+  type.Field("m_resetIndex", &Sequence::m_resetIndex);
+  Internal::CheckAfterRead(type, [](const Sequence& s, const platform::LoadContext& c) {
+    Internal::CheckResetIndexWhileReading(s.m_levelsData, s.m_resetIndex, c);
+  });
+}
