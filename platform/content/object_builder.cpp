@@ -383,7 +383,9 @@ struct BuildJob {
 
 class TreeBuilder {
  public:
-  TreeBuilder(Engine& engine, AssetDatabase& db) : engine_(engine), db_(db) {}
+  // `top` is the parent the built roots go under (null: roots of a scene).
+  TreeBuilder(Engine& engine, AssetDatabase& db, Transform* top)
+      : engine_(engine), db_(db), top_(top) {}
 
   ~TreeBuilder() {
     // Still holding roots means the build failed: remove everything it made.
@@ -408,10 +410,8 @@ class TreeBuilder {
     } else {
       object = engine_.CreateObject(p.name ? *p.name : std::string("GameObject"),
                                     parent ? parent->gameObject().scene() : scene);
-      if (parent)
-        object->transform().SetParent(parent, false);
-      else
-        made_.emplace_back(object);
+      if (parent) object->transform().SetParent(parent, false);
+      if (parent == top_) made_.emplace_back(object);
     }
     if (isScopeRoot && !p.templatePath && scope && !scope->roots)
       const_cast<BuildScope*>(scope)->root = object;
@@ -510,6 +510,7 @@ class TreeBuilder {
 
   Engine& engine_;
   AssetDatabase& db_;
+  Transform* top_;
   std::vector<BuildJob> jobs_;
   std::vector<Handle<SceneObject>> made_;
 };
@@ -562,7 +563,7 @@ SceneObject* BuildTemplate(const Template& source, Transform* parent, Scene* sce
   Engine& engine = Engine::Current();
   SuspendGuard suspend(engine);
   ExpandGuard guard(&source);
-  TreeBuilder builder(engine, database);
+  TreeBuilder builder(engine, database, parent);
   builder.scopes_.push_back({});
   BuildScope* scope = &builder.scopes_.back();
   SceneObject* root =
@@ -587,7 +588,7 @@ void BuildScene(const Json& sceneFile, const std::string& file, Scene& into,
   RequireArray(objects, c);
   Engine& engine = Engine::Current();
   SuspendGuard suspend(engine);
-  TreeBuilder builder(engine, database);
+  TreeBuilder builder(engine, database, nullptr);
   std::vector<SceneObject*> roots;
   builder.scopes_.push_back({nullptr, &roots});
   const BuildScope* scope = &builder.scopes_.back();

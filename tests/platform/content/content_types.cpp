@@ -68,3 +68,12 @@ THRONG_REFLECT(content_test::Ordered, "ContentTest.Ordered", platform::Behaviour
       "second", [](const Ordered& o) { return o.second(); },
       [](Ordered& o, int32_t v) { o.SetSecond(v); });
 }
+THRONG_REFLECT(content_test::Picky, "ContentTest.Picky", platform::Behaviour) {
+  type.Field("limit", &Picky::limit);
+  auto read = std::move(type.info().fields.back().fromJson);
+  type.info().fields.back().fromJson = [read](void* self, const platform::Json& value,
+                                              platform::LoadContext& context) {
+    read(self, value, context);
+    if (static_cast<Picky*>(self)->limit > 10) context.Fail("limit above 10");
+  };
+}

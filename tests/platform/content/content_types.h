@@ -69,4 +69,11 @@ class Ordered : public platform::Behaviour {
   int32_t second_ = 0;
 };
 
+// Refuses a limit above 10 only when written into a real component (not when content is checked),
+// as registrations that check one field against others do.
+class Picky : public platform::Behaviour {
+ public:
+  int32_t limit = 0;
+};
+
 }  // namespace content_test

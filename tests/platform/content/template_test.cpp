@@ -144,6 +144,26 @@ TEST_F(TemplateTest, FieldsAreWrittenInRegistrationOrder) {
   EXPECT_EQ(copy->GetComponent<Ordered>()->firstWhenSecondWasSet, 1) << "copies keep the order";
 }
 
+TEST_F(TemplateTest, CopyRefusedWhileBuildingLeavesNothing) {
+  auto* t = Assets().Find<Template>("templates/Picky");
+  ASSERT_NE(t, nullptr) << "the value passes the check at load";
+  SceneObject* holder = engine_.CreateObject("Holder");
+  const int before = CountObjects();
+  platform::LogCapture log;
+  EXPECT_EQ(Instantiate(*t, &holder->transform()), nullptr);
+  EXPECT_EQ(holder->transform().childCount(), 0);
+  EXPECT_EQ(CountObjects(), before);
+  EXPECT_TRUE(Journal().empty()) << "no creation callbacks for a refused copy";
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(
+      log.lines()[0].message.find("Picky.json: (root).children[0].components[0].fields.limit: "
+                                  "limit above 10"),
+      std::string::npos)
+      << log.lines()[0].message;
+  EXPECT_EQ(Instantiate(*t), nullptr);
+  EXPECT_EQ(CountObjects(), before) << "nor as a root";
+}
+
 TEST_F(TemplateTest, ResourcesByName) {
   platform::LogCapture log;
   auto* settings = platform::Resources::Load<Tuning>("GameSettings");
