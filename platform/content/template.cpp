@@ -89,10 +89,11 @@ SceneObject* CopyLive(SceneObject& original, Transform* parent, const Placement&
       items.push_back({&child->gameObject(), static_cast<int>(i)});
   for (const Item& item : items)
     for (auto& c : item.from->components()) {
-      const TypeInfo* type = registry.TypeOf(*c);
+      const Component& component = *c;
+      const TypeInfo* type = registry.TypeOf(component);
       if (!type || !type->factory) {
         Log::Error("Instantiate refused: '" + PathOf(*item.from) + "' has a component (" +
-                   (type ? type->fullName : std::string(typeid(*c).name())) +
+                   detail::TypeNameOf(typeid(component)) +
                    ") that is not registered as a creatable type");
         return nullptr;
       }
