@@ -13,14 +13,18 @@
 //         .Field("debug", &GameManager::debug).Annotate("Command", {{"description", "..."}});
 //     type.Field("_velocity", &GameManager::_velocity).Private();
 //     type.Method("Reset", &GameManager::Reset);
-//     type.Method("SetLevel", &GameManager::SetLevel, {"pLevel"}, {Json(0)});  // default for
-//     pLevel
+//     type.Method("SetLevel", &GameManager::SetLevel, {"pLevel"}, {Json(0)});  // pLevel = 0
+//     type.Property<float>("volume", [](const GameManager& g) { return g.volume(); },
+//                          [](GameManager& g, float v) { g.SetVolume(v); });
 //   }
 //   THRONG_REFLECT_ENUM(GameState, "GameState", "Title", "InGame", "Gameover", "LevelComplete");
 //   THRONG_REFLECT_ENUM_VALUES(Flags, "Flags", {"A", 1}, {"B", 4});
 //
 // A class whose registration names private members puts THRONG_REFLECT_FRIEND; in its body.
 // Plain structs (records in lists, nested values) register without bases and without a factory.
+// Fields are written (and copied) in registration order, the bases' first; abstract-in-intent
+// bases call type.Abstract() so that scans and content never create them. A component field that
+// names a template is a TemplateRef<T> or a const Template* (platform/content/template.h).
 // The registration bodies run once, when the registry is first queried (after static start-up),
 // so registration order across files does not matter; bases are looked up by type then.
 // Main thread only.
@@ -261,7 +265,8 @@ class TypeBuilder {
     return AddField(std::move(f));
   }
 
-  // A value reached through a getter and a setter (a property authored like a field).
+  // A value reached through a getter and a setter (a property authored like a field); give V
+  // explicitly. The setter runs on a live object only (never while content is merely checked).
   template <class V>
   TypeBuilder& Property(std::string fieldName, std::function<V(const C&)> get,
                         std::function<void(C&, V)> set) {
