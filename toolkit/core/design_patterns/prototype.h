@@ -106,7 +106,7 @@ T* Prototype<T>::MakeCopy() {
   to.SetLocalPosition(from.localPosition());
   to.SetLocalRotation(from.localRotation());
   to.SetLocalScale(from.localScale());
-  if (auto* fromRect = gameObject().template GetComponent<platform::RectTransform>())
+  if (auto* fromRect = gameObject().GetComponent<platform::RectTransform>())
     if (auto* toRect = copy->GetComponent<platform::RectTransform>()) {
       toRect->SetAnchorMin(fromRect->anchorMin());
       toRect->SetAnchorMax(fromRect->anchorMax());
@@ -114,7 +114,10 @@ T* Prototype<T>::MakeCopy() {
       toRect->SetSizeDelta(fromRect->sizeDelta());
     }
   T* clone = platform::ComponentOfCopy<T>(static_cast<T&>(*this), *copy);
-  if (!clone) return nullptr;
+  if (!clone) {
+    platform::engine().Destroy(copy);
+    return nullptr;
+  }
   static_cast<Prototype*>(clone)->clonedFrom = static_cast<T*>(this);
   return clone;
 }

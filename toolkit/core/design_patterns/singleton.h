@@ -8,7 +8,9 @@
 //
 // A subclass that overrides Awake, OnDestroy or OnApplicationQuit calls the Singleton<T> version
 // first: they are the registration, the clearing and the quit step. The registration is weak: it
-// reads empty once the instance is destroyed. Main thread only.
+// reads empty once the instance is destroyed. Inside a subclass, the content layer's copy
+// function is platform::Instantiate (the unqualified name is this class's Instantiate). Main
+// thread only.
 #pragma once
 
 #include <type_traits>
@@ -118,11 +120,15 @@ void Singleton<T>::InstantiateInternal(T* candidate, platform::SceneObject* scen
         Helpers::KeepAcrossScenes(registered->gameObject());
       return;
     }
+    // Two instances on one object: only the component goes, or the survivor would go with it.
+    const DestroyMode mode = candidate && &candidate->gameObject() == &registered->gameObject()
+                                 ? DestroyMode::Component
+                                 : settings.Destroy();
     if (settings.MultipleInstance() == MultipleInstanceMode::Ignore) {
-      if (candidate) Helpers::DestroyAs(*candidate, settings.Destroy());
+      if (candidate) Helpers::DestroyAs(*candidate, mode);
       return;
     }
-    Uninstantiate(settings.Destroy() == DestroyMode::SceneObject);
+    Uninstantiate(mode == DestroyMode::SceneObject);
   }
 
   // An instance scheduled for destruction still counts until the end of the frame.

@@ -145,6 +145,23 @@ TEST_F(SingletonTest, TwoLevelManagersInOneScene) {
   }
 }
 
+// A newcomer on the registered instance's own object takes only itself (Ignore) or only the old
+// component (Replace), never the object both live on.
+TEST_F(SingletonTest, TwoInstancesOnOneObjectKeepTheObject) {
+  SceneObject* shared = e().CreateObject("shared");
+  LevelManager* kept = shared->AddComponent<LevelManager>();
+  LevelManager* refused = shared->AddComponent<LevelManager>();
+  MenuManager* replaced = shared->AddComponent<MenuManager>();
+  MenuManager* newcomer = shared->AddComponent<MenuManager>();
+  EXPECT_FALSE(shared->destroyRequested());
+  EXPECT_TRUE(refused->destroyRequested());
+  EXPECT_TRUE(replaced->destroyRequested());
+  e().Step(0.02f);
+  EXPECT_EQ(LevelManager::Instance(), kept);
+  EXPECT_EQ(MenuManager::Instance(), newcomer);
+  EXPECT_EQ(shared->components().size(), 2u);
+}
+
 TEST_F(SingletonTest, LevelManagerIsNeverCreatedOnAccess) {
   const int before = CountObjects();
   EXPECT_EQ(LevelManager::Instance(), nullptr);
