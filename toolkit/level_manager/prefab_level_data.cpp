@@ -2,7 +2,7 @@
 
 #include "platform/log.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "toolkit/core/extensions/scene_object_x.h"
 #include "toolkit/level_manager/level_manager.h"
 
 namespace VantoraTools::LevelManager::Levels::Prefabs {
@@ -29,7 +29,7 @@ void PrefabLevelData::Load(ProgressCallback, FinishCallback _onFinishLoadCallbac
 }
 
 void PrefabLevelData::Unload(FinishCallback _onFinishUnloadCallback) {
-  if (Levels::Level* level = Level()) platform::engine().Destroy(&level->gameObject());
+  if (Levels::Level* level = Level()) Core::Extensions::ObjectX::SafeDestroy(&level->gameObject());
   if (_onFinishUnloadCallback) _onFinishUnloadCallback();
 }
 
