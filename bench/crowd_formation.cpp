@@ -1,0 +1,146 @@
+// One re-formation of the crowd (spiral slots moved behind the leader, then the greedy matching)
+// with the quadratic matcher, the k-d tree matcher and the game's pick between them, for
+// followers standing near their new slots, displaced far from them, displaced almost to the
+// distance limit, or half of them stacked where the leader stands. After the runs it prints each
+// case's times and the quadratic-to-fast ratio.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "game/formation_matching.h"
+#include "game/utils.h"
+
+namespace {
+
+constexpr float kPointRadius = 0.4f;
+constexpr float kCrowdZOffset = 1.0f;
+
+enum Layout { kNear = 0, kDisplaced = 1, kFar = 2, kStacked = 3 };
+const char* const kLayoutNames[] = {"near", "displaced", "far", "stacked"};
+const int kLayouts[] = {kNear, kDisplaced, kFar, kStacked};
+const int kCounts[] = {100, 1000, 10000};
+
+enum Matcher { kQuadratic = 0, kTree = 1, kMatch = 2 };
+const char* const kMatcherNames[] = {"Quadratic", "Tree", "Match"};
+
+// Steps 2 to 5 of a re-formation for a root at the origin, unrotated: the spiral, moved back so
+// that the front-most slot sits kCrowdZOffset behind the leader.
+std::vector<glm::vec3> Slots(int pCount) {
+  std::vector<glm::vec3> slots = Utils::GeneratePointsInsideCircle(
+      glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), kPointRadius, pCount);
+  float zMax = 0.0f;
+  for (const glm::vec3& slot : slots) zMax = std::max(zMax, slot.z);
+  for (glm::vec3& slot : slots) slot.z -= zMax + kCrowdZOffset;
+  return slots;
+}
+
+// Followers of a crowd that had 10% fewer members, around their old slots. Displaced crowds are
+// moved about three disc diameters away (225 units at 10,000), far ones 900 units less a disc
+// radius, so that every follower stays within the matching's limit; stacked crowds have their
+// newest half at the leader.
+std::vector<glm::vec3> Followers(int pCount, Layout pLayout) {
+  std::mt19937 random(12345u);
+  std::uniform_real_distribution<float> jitter(-0.1f, 0.1f);
+  const std::vector<glm::vec3> oldSlots = Slots(std::max(1, pCount - pCount / 10));
+  const float discRadius = kPointRadius * std::sqrt(static_cast<float>(pCount));
+  glm::vec3 shift(0.0f);
+  if (pLayout == kDisplaced)
+    shift = glm::vec3(4.0f * discRadius + 20.0f, 0.0f, -3.0f * discRadius - 15.0f);
+  if (pLayout == kFar) shift = glm::vec3(0.6f, 0.0f, -0.8f) * (900.0f - 3.0f * discRadius);
+  std::vector<glm::vec3> followers;
+  followers.reserve(static_cast<std::size_t>(pCount));
+  for (int i = 0; i < pCount; ++i) {
+    glm::vec3 position = oldSlots[static_cast<std::size_t>(i) % oldSlots.size()] + shift;
+    position += glm::vec3(jitter(random), 0.0f, jitter(random));
+    if (pLayout == kStacked && i >= pCount / 2) position = glm::vec3(0.0f);
+    followers.push_back(position);
+  }
+  return followers;
+}
+
+void BM_Reformation(benchmark::State& pState) {
+  const int count = static_cast<int>(pState.range(0));
+  const Layout layout = static_cast<Layout>(pState.range(1));
+  const Matcher matcher = static_cast<Matcher>(pState.range(2));
+  const std::vector<glm::vec3> followers = Followers(count, layout);
+  for (auto _ : pState) {
+    const std::vector<glm::vec3> slots = Slots(count);
+    std::vector<int> assignment;
+    switch (matcher) {
+      case kQuadratic:
+        assignment =
+            FormationMatching::MatchQuadratic(followers, slots, FormationPass::AfterAdding);
+        break;
+      case kTree:
+        assignment = FormationMatching::MatchWithTree(followers, slots, FormationPass::AfterAdding);
+        break;
+      case kMatch:
+        assignment = FormationMatching::Match(followers, slots, FormationPass::AfterAdding);
+        break;
+    }
+    benchmark::DoNotOptimize(assignment.data());
+  }
+  pState.SetLabel(std::string(kMatcherNames[matcher]) + " " + kLayoutNames[layout]);
+}
+
+void Cases(benchmark::internal::Benchmark* pBenchmark) {
+  for (int matcher : {kQuadratic, kTree, kMatch}) {
+    for (int layout : kLayouts) {
+      for (int count : kCounts) pBenchmark->Args({count, layout, matcher});
+    }
+  }
+  pBenchmark->ArgNames({"followers", "layout", "matcher"})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Reformation)->Name("Reformation")->Apply(Cases);
+
+// Console output as usual, and every run's time kept for the table at the end.
+class TableReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& pRuns) override {
+    for (const Run& run : pRuns) {
+      if (run.run_type == Run::RT_Iteration)
+        times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(pRuns);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\nOne re-formation, milliseconds; ratio = quadratic / game's matcher (Match)\n");
+  std::printf("%-10s %-10s %12s %12s %12s %8s\n", "followers", "layout", "quadratic", "tree",
+              "match", "ratio");
+  for (int layout : kLayouts) {
+    for (int count : kCounts) {
+      double time[3] = {0.0, 0.0, 0.0};
+      bool complete = true;
+      for (int matcher : {kQuadratic, kTree, kMatch}) {
+        const std::string name = "Reformation/followers:" + std::to_string(count) +
+                                 "/layout:" + std::to_string(layout) +
+                                 "/matcher:" + std::to_string(matcher);
+        const auto found = reporter.times.find(name);
+        complete = complete && found != reporter.times.end();
+        if (found != reporter.times.end()) time[matcher] = found->second;
+      }
+      if (!complete) continue;
+      std::printf("%-10d %-10s %12.3f %12.3f %12.3f %7.1fx\n", count, kLayoutNames[layout],
+                  time[kQuadratic], time[kTree], time[kMatch], time[kQuadratic] / time[kMatch]);
+    }
+  }
+  return 0;
+}
