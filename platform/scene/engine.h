@@ -93,7 +93,8 @@ class Engine {
   // Moves a root object (and its subtree) to the persistent scene.
   void DontDestroyOnLoad(SceneObject* object);
 
-  // Every scene object, depth first over all loaded scenes in order (persistent scene last).
+  // Every scene object, depth first over all loaded scenes: the persistent scene first, then the
+  // others in load order.
   template <class F>
   void ForEachObject(bool includeInactive, F&& visit) {
     for (auto& scene : scenes_->allScenes())
