@@ -27,8 +27,8 @@ class FollowerTree {
   void Remove(int pRank);
 
  private:
-  static constexpr int WIDTH = 8;        // Children per node.
-  static constexpr int LEAF_SIZE = 8;    // Followers per leaf at most.
+  static constexpr int WIDTH = 8;       // Children per node.
+  static constexpr int LEAF_SIZE = 8;   // Followers per leaf at most.
   static constexpr int DIRECTIONS = 8;  // Directions of the reach bounds.
 
   // Coordinates side by side so that one pass handles a whole node or leaf. A child with nobody
