@@ -100,29 +100,43 @@ void Cases(benchmark::internal::Benchmark* pBenchmark) {
 
 BENCHMARK(BM_Reformation)->Name("Reformation")->Apply(Cases);
 
-// Console output as usual, and every run's time kept for the table at the end.
+// Console output as usual, and every case's time kept for the table at the end: the median of
+// the repetitions, or the single run's time without repetitions.
 class TableReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& pRuns) override {
     for (const Run& run : pRuns) {
-      if (run.run_type == Run::RT_Iteration)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        times[name] = run.GetAdjustedRealTime();
+        medians[name] = true;
+      } else if (run.run_type == Run::RT_Iteration && !medians[name]) {
+        times[name] = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(pRuns);
   }
   std::map<std::string, double> times;
+  std::map<std::string, bool> medians;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Five repetitions unless told otherwise, so that the table shows medians on a busy machine.
+  std::vector<char*> arguments(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=5";
+  char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  arguments.insert(arguments.begin() + 1, {repetitions, aggregatesOnly});
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
   TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\nOne re-formation, milliseconds; ratio = quadratic / game's matcher (Match)\n");
+  std::printf(
+      "\nOne re-formation, median milliseconds; ratio = quadratic / game's matcher (Match)\n");
   std::printf("%-10s %-10s %12s %12s %12s %8s\n", "followers", "layout", "quadratic", "tree",
               "match", "ratio");
   for (int layout : kLayouts) {

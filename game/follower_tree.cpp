@@ -264,8 +264,9 @@ void FollowerTree::ChooseDirections(const std::vector<Entry>& pEntries,
     for (std::size_t i = 0; i < pCount; ++i) pCentre += pEach(i);
     pCentre /= static_cast<double>(pCount);
     pRadius = 0.0;
-    for (std::size_t i = 0; i < pCount; ++i)
+    for (std::size_t i = 0; i < pCount; ++i) {
       pRadius = std::max(pRadius, glm::length(pEach(i) - pCentre));
+    }
   };
   std::vector<glm::vec3> slots;
   for (const glm::vec3& slot : pSlots) {
@@ -295,6 +296,7 @@ void FollowerTree::ChooseDirections(const std::vector<Entry>& pEntries,
   if (!(distance > 1.5 * (followerRadius + slotRadius))) return;
   const double spread = std::asin((followerRadius + slotRadius) / distance);
   const double heading = std::atan2(offset.y, offset.x);
+  static_assert(DIRECTIONS >= 2);
   for (int k = 0; k < DIRECTIONS; ++k) {
     const double angle = heading + spread * (2.0 * k / (DIRECTIONS - 1) - 1.0);
     _directionX[k] = static_cast<float>(std::cos(angle));
@@ -474,8 +476,9 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
     if (_directional) {
       for (int c = 0; c < WIDTH; c += LANES) {
         Lanes gap = Broadcast(-INF);
-        for (int k = 0; k < DIRECTIONS; ++k)
+        for (int k = 0; k < DIRECTIONS; ++k) {
           gap = Max(gap, slotReach[k] - LoadLanes(node.reach[k] + c));
+        }
         gap = Max(gap - Broadcast(_reachMargin), Broadcast(0.0f));
         // Lowered once more for the rounding of the square and of the followers' own distances.
         const Lanes squared = gap * gap * Broadcast(1.0f - 0x1p-19f);

@@ -165,6 +165,8 @@ const char* LayoutName(Layout pLayout) {
       return "scattered";
     case Layout::Rings:
       return "rings";
+    case Layout::FarArc:
+      return "far arc";
   }
   return "?";
 }
