@@ -1,0 +1,101 @@
+// Player_Character: one character of the crowd game, in one of three roles fixed when it is
+// authored or created: the leader (authored under the crowd root; the only member that reacts to
+// gates, blocks and idle characters), an idle character standing on the track (joins the crowd
+// when the leader touches it) or a follower (created by the crowd controller, walks to its slot).
+// Its look is driven through its animation controller's parameters by name. Owned by its scene
+// object; the crowd controller keeps followers by handle.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/content/template.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/presentation/material.h"
+#include "platform/presentation/particle_system.h"
+#include "platform/reflection/type_registry.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+class Animator;
+class SkinnedMeshRenderer;
+}  // namespace platform
+
+class Player_Character : public platform::Behaviour {
+ public:
+  // ---- Authored ---------------------------------------------------------------------------------
+  bool isLeader = false;
+  bool isPickup = false;
+  float minXSpeed = 0;  // bounds of the sideways follow rate, per second
+  float maxXSpeed = 0;
+  float zSpeed = 0;         // forward/backward follow rate, per second
+  float rotationSpeed = 0;  // turn rate toward the crowd's heading, per second
+  float minJumpInterval = 0;
+  float maxJumpInterval = 0;
+  int walkAnimationCount = 0;   // "WalkState" is drawn from [0, walkAnimationCount)
+  int danceAnimationCount = 0;  // "DanceState" is drawn from [0, danceAnimationCount)
+  platform::LayerMask portalLayer;
+  platform::LayerMask blockLayer;
+  platform::LayerMask playersLayer;
+  platform::Handle<platform::SceneObject> megaphone;
+  platform::Handle<platform::SceneObject> leaderHat;
+  platform::Handle<platform::SceneObject> leaderArea;
+  platform::Material* leaderMat = nullptr;
+  float wingPropPercentage = 0;  // chance in percent of showing one wing prop
+  std::vector<platform::Handle<platform::SceneObject>> wingProps;
+  float holdingPropPercentage = 0;  // chance in percent that a follower carries a prop
+  std::vector<platform::Handle<platform::SceneObject>> holdingProps;
+  std::vector<platform::Material*> signMaterials;  // faces of a carried prop named "Sign"
+  platform::TemplateRef<platform::ParticleSystem> pickupFX;
+  platform::Handle<platform::ParticleSystem> bangingWallFX;
+
+  // ---- Formation (called by the crowd controller) ----------------------------------------------
+  // Set once the member received a slot in the current re-formation.
+  bool positioned() const { return _positioned; }
+  void SetPositioned(bool pPositioned) { _positioned = pPositioned; }
+  // The member's slot relative to the crowd root.
+  void SetOffset(const glm::vec3& pOffset) { _offset = pOffset; }
+  const glm::vec3& offset() const { return _offset; }
+
+  // One frame's walk toward pPlayerPos + offset (world space), on the ground (y = 0).
+  void Move(const glm::vec3& pPlayerPos);
+  // One frame's turn toward pLookRotation (world space).
+  void RotateTowardsVelocity(const glm::quat& pLookRotation);
+
+  // ---- Events of the crowd ---------------------------------------------------------------------
+  void Block(bool pBlock);  // banging against a block, or no longer
+  void Pickup();            // idle character: vanishes with its effect
+  void Play();              // leader: starts walking
+  void LevelComplete();
+  void Gameover();  // leader: cries
+  void Reset();     // back to the authored pose and parameters
+
+  // ---- Readings ----
+  bool holdingProp() const { return _holdingProp; }
+  float speed() const { return _speed; }
+  bool jumping() const;  // the jump routine runs
+  platform::Animator* animator() const { return _animator.get(); }
+  platform::SkinnedMeshRenderer* bodyRenderer() const { return _mr.get(); }
+
+ protected:
+  void Awake() override;
+  void OnTriggerEnter(platform::Collider& other) override;
+  void OnDestroy() override;
+
+ private:
+  THRONG_REFLECT_FRIEND;
+  platform::Routine JumpRoutine();
+  static void Show(const platform::Handle<platform::SceneObject>& pObject, bool pShown);
+
+  platform::Transform* _transform = nullptr;
+  platform::Handle<platform::SkinnedMeshRenderer> _mr;
+  platform::Handle<platform::Animator> _animator;
+  bool _holdingProp = false;
+  bool _positioned = false;
+  float _speed = 0;
+  glm::vec3 _offset{0.0f};
+  platform::RoutineHandle _jumpRoutine;
+};
