@@ -1,0 +1,67 @@
+// Portal: a gate across the track. Its label shows the operation and the operand ("+10", "X2"),
+// it carries the gain or loss materials, and it shrinks away with an effect when the leader walks
+// through it. The arithmetic is the crowd controller's; the gate supplies its type and value.
+// Owned by its level; used once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/presentation/material.h"
+#include "platform/presentation/particle_system.h"
+#include "platform/reflection/type_registry.h"
+#include "platform/scene/component.h"
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+class Collider;
+class MeshRenderer;
+class Text;
+}  // namespace platform
+
+class Portal : public platform::Behaviour {
+ public:
+  enum class PortalTypes : int32_t {
+    Addition = 0,
+    Substraction = 1,
+    Multiplication = 2,
+    Division = 3,
+  };
+
+  // ---- Authored ---------------------------------------------------------------------------------
+  PortalTypes portalType = PortalTypes::Addition;
+  // The operand; content below 1 is refused when the gate's template or level loads.
+  int byValue = 0;
+  platform::Handle<platform::SceneObject> gfx;  // the part that shrinks away
+  platform::Material* positiveDoorMat = nullptr;
+  platform::Material* positiveBorderMat = nullptr;
+  platform::Material* negativeDoorMat = nullptr;
+  platform::Material* negativeBorderMat = nullptr;
+  platform::Handle<platform::ParticleSystem> positiveFX;  // may be absent
+  platform::Handle<platform::ParticleSystem> negativeFX;  // may be absent
+
+  // Disables the trigger (the gate works once), shrinks `gfx` away and plays the effect of its
+  // sign. Called by the leader just before the crowd controller applies the gate.
+  void Deactivate();
+
+  // The label of a gate: "+{v}", "-{v}", "X{v}" or "/{v}"; empty for a type outside the four.
+  static std::string LabelFor(PortalTypes pType, int pValue);
+  // Whether a type adds to the crowd (gain colours and effect); false for a loss or an unknown
+  // type.
+  static bool IsPositive(PortalTypes pType);
+  static bool IsKnown(PortalTypes pType);
+
+  // ---- Readings ----
+  platform::MeshRenderer* meshRenderer() const { return _mr.get(); }
+  platform::Collider* trigger() const { return _collider.get(); }
+  platform::Text* valueText() const { return _valueTxt.get(); }
+
+ protected:
+  void Awake() override;
+
+ private:
+  THRONG_REFLECT_FRIEND;
+  platform::Handle<platform::MeshRenderer> _mr;
+  platform::Handle<platform::Collider> _collider;
+  platform::Handle<platform::Text> _valueTxt;
+};
