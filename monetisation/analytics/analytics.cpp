@@ -26,7 +26,8 @@ void Design(const std::string& name, float value) {
   if (platform::Engine::HasCurrent()) platform::engine().analytics().DesignEvent(name, value);
 }
 void Progress(ProgressionStatus status, const std::string& p1, const std::string& p2 = "") {
-  if (platform::Engine::HasCurrent()) platform::engine().analytics().ProgressionEvent(status, p1, p2);
+  if (platform::Engine::HasCurrent())
+    platform::engine().analytics().ProgressionEvent(status, p1, p2);
 }
 
 float SessionPlaytime() {
@@ -45,7 +46,9 @@ std::string Analytics::Digits(int32_t value) {
   return value < 0 ? "-" + digits : digits;
 }
 
-void Analytics::CustomEvent(const std::string& eventName) { Design(eventName); }
+void Analytics::CustomEvent(const std::string& eventName) {
+  Design(eventName);
+}
 void Analytics::CustomEvent(const std::string& eventName, float eventValue) {
   Design(eventName, eventValue);
 }
@@ -61,7 +64,9 @@ Analytics::LevelEvent* Analytics::GetLevel(int32_t index, const std::string& id)
 const std::map<int32_t, std::unique_ptr<Analytics::LevelEvent>>& Analytics::levelEvents() {
   return g_cache.Get().levelEvents;
 }
-Analytics::LevelEvent* Analytics::bLevelEvent() { return g_cache.Get().bLevelEvent; }
+Analytics::LevelEvent* Analytics::bLevelEvent() {
+  return g_cache.Get().bLevelEvent;
+}
 
 // ----- LevelEvent ------------------------------------------------------------------------------
 
@@ -110,8 +115,12 @@ void Analytics::LevelEvent::ProgressionTime() {
   Design("Time:" + index, SessionPlaytime() - sessionPlaytimeStart);
 }
 
-void Analytics::LevelEvent::Reset() { Design("Reset:" + index); }
-void Analytics::LevelEvent::Skip() { Design("Skip:" + index); }
+void Analytics::LevelEvent::Reset() {
+  Design("Reset:" + index);
+}
+void Analytics::LevelEvent::Skip() {
+  Design("Skip:" + index);
+}
 void Analytics::LevelEvent::CustomEvent(const std::string& eventName) {
   Design(index + ":" + eventName);
 }
@@ -168,13 +177,16 @@ void Analytics::LevelEvent::StepEvent::ProgressionFailed() {
 void Analytics::LevelEvent::StepEvent::ProgressionTime() {
   Design("Time:" + levelEvent->index + ":" + index, SessionPlaytime() - sessionPlaytimeStart);
 }
-void Analytics::LevelEvent::StepEvent::Reset() { Design("Reset:" + levelEvent->index + ":" + index); }
-void Analytics::LevelEvent::StepEvent::Skip() { Design("Skip:" + levelEvent->index + ":" + index); }
+void Analytics::LevelEvent::StepEvent::Reset() {
+  Design("Reset:" + levelEvent->index + ":" + index);
+}
+void Analytics::LevelEvent::StepEvent::Skip() {
+  Design("Skip:" + levelEvent->index + ":" + index);
+}
 void Analytics::LevelEvent::StepEvent::CustomEvent(const std::string& eventName) {
   Design(levelEvent->index + ":" + index + ":" + eventName);
 }
-void Analytics::LevelEvent::StepEvent::CustomEvent(const std::string& eventName,
-                                                   float eventValue) {
+void Analytics::LevelEvent::StepEvent::CustomEvent(const std::string& eventName, float eventValue) {
   Design(levelEvent->index + ":" + index + ":" + eventName, eventValue);
 }
 

@@ -56,9 +56,9 @@ class Analytics::LevelEvent {
   void ProgressionComplete();
   void ProgressionFailed();
 
-  void Reset();                                     // "Reset:<level>"
-  void Skip();                                      // "Skip:<level>"
-  void CustomEvent(const std::string& eventName);   // "<level>:<eventName>"
+  void Reset();                                    // "Reset:<level>"
+  void Skip();                                     // "Skip:<level>"
+  void CustomEvent(const std::string& eventName);  // "<level>:<eventName>"
   void CustomEvent(const std::string& eventName, float eventValue);
   void Money(int32_t value, int32_t valueInWallet);  // "ClaimableMoney:<W>", "TotalMoney:<W>"
   void Score(int32_t value);                         // "Score:<W>"

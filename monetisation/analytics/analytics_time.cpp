@@ -10,7 +10,9 @@ namespace VantoraTools::OrlumManager::Analyticss {
 
 // The wall clock is read in UTC: local time is the same instant shifted by the zone offset, and
 // differences of UTC readings do not jump when the offset changes (daylight saving).
-void AnalyticsTime::Start() { previousDateTimeNow = platform::engine().clock().UtcNow(); }
+void AnalyticsTime::Start() {
+  previousDateTimeNow = platform::engine().clock().UtcNow();
+}
 
 void AnalyticsTime::Update() {
   const platform::Clock& clock = platform::engine().clock();

@@ -11,7 +11,9 @@ void Level::SetActive(bool value) {
   m_isActivated = value;
 }
 
-void Level::SetLevelData(Levels::LevelData* levelData) { m_levelData = levelData; }
+void Level::SetLevelData(Levels::LevelData* levelData) {
+  m_levelData = levelData;
+}
 
 }  // namespace VantoraTools::LevelManager::Levels
 

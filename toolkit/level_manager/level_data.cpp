@@ -14,7 +14,9 @@ void LevelData::UnloadLevel(FinishCallback _onFinishUnloadCallback) {
   Unload(std::move(_onFinishUnloadCallback));
 }
 
-void LevelData::SetLevel(Levels::Level* level) { m_level = level; }
+void LevelData::SetLevel(Levels::Level* level) {
+  m_level = level;
+}
 
 void LevelData::ReportLoadAbandoned() {
   if (m_onLoadAbandoned) {

@@ -26,7 +26,8 @@ LevelManager::~LevelManager() = default;
 void LevelManager::Awake() {
   Singleton<LevelManager>::Awake();
   if (!m_levelSequence) {
-    platform::Log::Warning("LevelManager: m_levelSequence names no level sequence; no level can load");
+    platform::Log::Warning(
+        "LevelManager: m_levelSequence names no level sequence; no level can load");
   } else if (std::string fault = m_levelSequence->LimitsFault(); !fault.empty()) {
     platform::Log::Error("LevelManager: " + fault);
   }
@@ -136,8 +137,7 @@ void LevelManager::AddLevel(const sLoadingLevelInfos& loadingLevelInfos) {
   try {
     if (loadingLevelInfos._onStartLoad) loadingLevelInfos._onStartLoad();
     Levels::LevelData* authored = m_levelSequence->GetLevel(loadingLevelInfos._index);
-    if (!authored)
-      throw std::out_of_range("the level sequence gives no level data for it");
+    if (!authored) throw std::out_of_range("the level sequence gives no level data for it");
     copy = platform::CopyAsset(*authored);
     if (!copy) throw std::runtime_error("its level data '" + authored->Id() + "' cannot be copied");
   } catch (const std::exception& failure) {

@@ -15,8 +15,12 @@ namespace {
 int32_t Wrap(int64_t value) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
-int32_t Add(int32_t a, int32_t b) { return Wrap(static_cast<int64_t>(a) + b); }
-int32_t Sub(int32_t a, int32_t b) { return Wrap(static_cast<int64_t>(a) - b); }
+int32_t Add(int32_t a, int32_t b) {
+  return Wrap(static_cast<int64_t>(a) + b);
+}
+int32_t Sub(int32_t a, int32_t b) {
+  return Wrap(static_cast<int64_t>(a) - b);
+}
 
 // Empty when every loop has steps and every step a pool without empty entries; otherwise what is
 // wrong, with the place under m_loops.
@@ -47,8 +51,8 @@ Levels::LevelData* LevelSequenceByLoopAndStep::Step::GetLevel(int32_t _index, in
   const std::vector<Levels::LevelData*> shuffled = ShuffleOrdered(m_levels, Add(_seed, _index / n));
   const int32_t position = _index % n;
   if (position < 0)
-    throw std::out_of_range("level index " + std::to_string(_index) +
-                            " lands on position " + std::to_string(position) + " of a step pool");
+    throw std::out_of_range("level index " + std::to_string(_index) + " lands on position " +
+                            std::to_string(position) + " of a step pool");
   return shuffled[static_cast<size_t>(position)];
 }
 
@@ -123,7 +127,8 @@ THRONG_REFLECT(VantoraTools::LevelManager::Levels::LevelSequences::LevelSequence
   // also when the member was left out.
   VantoraTools::LevelManager::Internal::CheckAfterRead(
       type, [](const Sequence& s, const platform::LoadContext& c) {
-        if (std::string fault = VantoraTools::LevelManager::Levels::LevelSequences::LoopsFault(s.m_loops);
+        if (std::string fault =
+                VantoraTools::LevelManager::Levels::LevelSequences::LoopsFault(s.m_loops);
             !fault.empty())
           c.Fail(fault);
       });

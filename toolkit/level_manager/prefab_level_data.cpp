@@ -14,8 +14,7 @@ void PrefabLevelData::Load(ProgressCallback, FinishCallback _onFinishLoadCallbac
     return;
   }
   LevelManager* manager = LevelManager::Instance();
-  PrefabLevel* level =
-      platform::Instantiate(m_levelRef, manager ? &manager->transform() : nullptr);
+  PrefabLevel* level = platform::Instantiate(m_levelRef, manager ? &manager->transform() : nullptr);
   if (!level) {
     platform::Log::Error("PrefabLevelData '" + m_id + "': the template '" +
                          m_levelRef.asset()->assetPath() + "' could not be copied");
@@ -42,5 +41,6 @@ THRONG_REFLECT(VantoraTools::LevelManager::Levels::Prefabs::PrefabLevel,
 THRONG_REFLECT(VantoraTools::LevelManager::Levels::Prefabs::PrefabLevelData,
                "VantoraTools.LevelManager.Levels.Prefabs.PrefabLevelData",
                VantoraTools::LevelManager::Levels::LevelData) {
-  type.Field("m_levelRef", &VantoraTools::LevelManager::Levels::Prefabs::PrefabLevelData::m_levelRef);
+  type.Field("m_levelRef",
+             &VantoraTools::LevelManager::Levels::Prefabs::PrefabLevelData::m_levelRef);
 }

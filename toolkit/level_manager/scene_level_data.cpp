@@ -19,8 +19,8 @@ void SceneLevelData::Load(ProgressCallback _onProgressLoadCallback,
   // Null when the engine refused the request (it logged why); the routine then ends the load.
   m_asyncOperation =
       platform::engine().scenes().LoadSceneAsync(m_sceneIndex, platform::LoadSceneMode::Additive);
-  RoutineHost::Start(LoadRoutine(this, std::move(_onProgressLoadCallback),
-                                 std::move(_onFinishLoadCallback)));
+  RoutineHost::Start(
+      LoadRoutine(this, std::move(_onProgressLoadCallback), std::move(_onFinishLoadCallback)));
 }
 
 void SceneLevelData::Unload(FinishCallback _onFinishUnloadCallback) {
@@ -100,6 +100,7 @@ THRONG_REFLECT(VantoraTools::LevelManager::Levels::Scenes::SceneLevelData::Routi
 THRONG_REFLECT(VantoraTools::LevelManager::Levels::Scenes::SceneLevelData,
                "VantoraTools.LevelManager.Levels.Scenes.SceneLevelData",
                VantoraTools::LevelManager::Levels::LevelData) {
-  type.Field("m_sceneIndex", &VantoraTools::LevelManager::Levels::Scenes::SceneLevelData::m_sceneIndex)
+  type.Field("m_sceneIndex",
+             &VantoraTools::LevelManager::Levels::Scenes::SceneLevelData::m_sceneIndex)
       .Private();
 }

@@ -83,9 +83,11 @@ class AnalyticsTest : public ::testing::Test {
 };
 
 TEST_F(AnalyticsTest, LevelNamesHaveAtLeastFourDigits) {
-  const std::pair<int32_t, std::string> cases[] = {
-      {0, "Level_0000"}, {4, "Level_0004"}, {12, "Level_0012"}, {12345, "Level_12345"},
-      {-3, "Level_-0003"}};
+  const std::pair<int32_t, std::string> cases[] = {{0, "Level_0000"},
+                                                   {4, "Level_0004"},
+                                                   {12, "Level_0012"},
+                                                   {12345, "Level_12345"},
+                                                   {-3, "Level_-0003"}};
   for (const auto& [index, name] : cases) {
     Analytics::LevelEvent* level = Analytics::GetLevel(index, "");
     EXPECT_EQ(level->index, name);
@@ -141,8 +143,8 @@ TEST_F(AnalyticsTest, LevelTimeRunsFromTheLastStart) {
 
   // Without a start on the object, the whole session so far.
   Analytics::GetLevel(9, "")->ProgressionComplete();
-  ExpectSent({Progression(ProgressionStatus::Complete, {"Level_0009"}),
-              Design("Time:Level_0009", 40.0f)});
+  ExpectSent(
+      {Progression(ProgressionStatus::Complete, {"Level_0009"}), Design("Time:Level_0009", 40.0f)});
 }
 
 TEST_F(AnalyticsTest, ValueEventsUseTheWorldAndTheOthersDoNot) {
@@ -163,8 +165,8 @@ TEST_F(AnalyticsTest, ValueEventsUseTheWorldAndTheOthersDoNot) {
   level->IncrementalUpgrade("Speed", 4);
   level->IncrementalOfflineReward(15);
   ExpectSent({Design("Score:Level_0007:World_0002", 10.0f), Design("Reset:Level_0007"),
-              Design("Skip:Level_0007"), Design("Level_0007:Boss"),
-              Design("Level_0007:Boss", 2.5f), Design("ClaimableMoney:Level_0007:World_0002", 30.0f),
+              Design("Skip:Level_0007"), Design("Level_0007:Boss"), Design("Level_0007:Boss", 2.5f),
+              Design("ClaimableMoney:Level_0007:World_0002", 30.0f),
               Design("TotalMoney:Level_0007:World_0002", 120.0f),
               Design("Progression:Level_0007:World_0002", 40.0f),
               Design("PlayerPerformance:Level_0007:World_0002:Hits:3"),

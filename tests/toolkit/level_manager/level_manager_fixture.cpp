@@ -12,15 +12,19 @@ void SceneLevelOf::Set(std::string id, int32_t sceneIndex) {
       ->Write(*this, sceneIndex);
 }
 
-LevelManagerTest::LevelManagerTest() { engine.scenes().CreateScene("Main"); }
+LevelManagerTest::LevelManagerTest() {
+  engine.scenes().CreateScene("Main");
+}
 
 LevelManagerTest::~LevelManagerTest() = default;
 
 void LevelManagerTest::AddTemplateLevel(const std::string& id, const std::string& type) {
-  platform::Json tree = platform::ParseJson(R"({"name": ")" + id + R"(", "components": [{"type": ")" +
-                                                type + R"("}], "children": [{"name": "Track"}]})",
-                                            "test template " + id);
-  templates_.push_back(platform::Template::FromJson(tree, "test template " + id, platform::Assets()));
+  platform::Json tree =
+      platform::ParseJson(R"({"name": ")" + id + R"(", "components": [{"type": ")" + type +
+                              R"("}], "children": [{"name": "Track"}]})",
+                          "test template " + id);
+  templates_.push_back(
+      platform::Template::FromJson(tree, "test template " + id, platform::Assets()));
   auto level = std::make_unique<TemplateLevel>();
   level->Set(id, templates_.back().get());
   sequence.m_levelsData.push_back(level.get());
@@ -28,16 +32,15 @@ void LevelManagerTest::AddTemplateLevel(const std::string& id, const std::string
 }
 
 void LevelManagerTest::AddSceneLevel(const std::string& id, bool withLevel) {
-  const int index =
-      engine.scenes().AddScene(id, [withLevel](platform::Scene& into, std::string&) {
-        platform::Engine& e = platform::engine();
-        platform::SceneObject* root = e.CreateObject("Root", &into);
-        platform::SceneObject* holder = e.CreateObject("Level", &into);
-        holder->transform().SetParent(&root->transform(), false);
-        if (withLevel) holder->AddComponent<TestSceneLevel>();
-        e.CreateObject("Scenery", &into);
-        return true;
-      });
+  const int index = engine.scenes().AddScene(id, [withLevel](platform::Scene& into, std::string&) {
+    platform::Engine& e = platform::engine();
+    platform::SceneObject* root = e.CreateObject("Root", &into);
+    platform::SceneObject* holder = e.CreateObject("Level", &into);
+    holder->transform().SetParent(&root->transform(), false);
+    if (withLevel) holder->AddComponent<TestSceneLevel>();
+    e.CreateObject("Scenery", &into);
+    return true;
+  });
   auto level = std::make_unique<SceneLevelOf>();
   level->Set(id, index);
   sequence.m_levelsData.push_back(level.get());

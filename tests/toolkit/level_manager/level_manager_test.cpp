@@ -16,12 +16,13 @@ TEST_F(LevelManagerTest, TemplateLevelLoadsWithinTheCall) {
   AddTemplateLevel("B");
   LM::LevelManager& manager = Manager();
   size_t loadedAtFinish = 99;
-  manager.LoadLevel(0, Note("start"), [this](float) { journal.push_back("progress"); },
-                    [&] {
-                      journal.push_back("finish");
-                      loadedAtFinish = manager.GetAllLoadedLevelData().size();
-                      EXPECT_EQ(manager.ActiveLevel()->LevelData(), manager.ActiveLevelData());
-                    });
+  manager.LoadLevel(
+      0, Note("start"), [this](float) { journal.push_back("progress"); },
+      [&] {
+        journal.push_back("finish");
+        loadedAtFinish = manager.GetAllLoadedLevelData().size();
+        EXPECT_EQ(manager.ActiveLevel()->LevelData(), manager.ActiveLevelData());
+      });
   EXPECT_EQ(journal, (Strings{"start", "finish"}));
   EXPECT_EQ(loadedAtFinish, 0u) << "the copy joins the loaded list after its finish callback";
 
@@ -35,8 +36,8 @@ TEST_F(LevelManagerTest, TemplateLevelLoadsWithinTheCall) {
 
   journal.clear();
   platform::Handle<LM::Levels::Level> firstHandle(first);
-  manager.LoadLevel(1, Note("start"), [this](float) { journal.push_back("progress"); },
-                    Note("finish"), true);
+  manager.LoadLevel(
+      1, Note("start"), [this](float) { journal.push_back("progress"); }, Note("finish"), true);
   EXPECT_EQ(journal, (Strings{"start", "finish"}));
   EXPECT_TRUE(first->gameObject().destroyRequested());
   EXPECT_EQ(manager.ActiveLevelData()->Id(), "B");

@@ -253,7 +253,8 @@ class SequenceLimitsTest : public ::testing::Test {
     for (const char* id : {"A", "B", "C"})
       Write(std::string("levels/") + id,
             R"({"type": "VantoraTools.LevelManager.Levels.Prefabs.PrefabLevelData",
-                "fields": {"m_id": ")" + std::string(id) + R"("}})");
+                "fields": {"m_id": ")" +
+                std::string(id) + R"("}})");
   }
   ~SequenceLimitsTest() override {
     platform::AssetDatabase::ForFolder(root).Clear();
@@ -304,13 +305,12 @@ TEST_F(SequenceLimitsTest, DataOutsideTheLimitsIsRefusedNamingAssetAndField) {
       {"LevelSequenceByLoopAndHub",
        R"({"m_hubData": )" + a + R"(, "m_levelsData": [)" + b + "], \"m_resetIndex\": 1}",
        "m_resetIndex"},
-      {"LevelSequenceByLoopAndStep", R"({"m_loops": [{"m_levelMin": 0}]})",
-       "m_loops[0].m_steps"},
+      {"LevelSequenceByLoopAndStep", R"({"m_loops": [{"m_levelMin": 0}]})", "m_loops[0].m_steps"},
       {"LevelSequenceByLoopAndStep",
        R"({"m_loops": [{"m_steps": [{"m_levels": [)" + a + R"(]}]}, {"m_steps": [{}]}]})",
        "m_loops[1].m_steps[0].m_levels"},
-      {"LevelSequenceByLoopAndStep",
-       R"({"m_loops": [{"m_steps": [{"m_levels": [null]}]}]})", "m_loops[0].m_steps[0].m_levels"},
+      {"LevelSequenceByLoopAndStep", R"({"m_loops": [{"m_steps": [{"m_levels": [null]}]}]})",
+       "m_loops[0].m_steps[0].m_levels"},
   };
   for (const Case& c : cases) {
     const std::string message = Refusal(c.type, c.fields);
@@ -337,7 +337,8 @@ TEST_F(SequenceLimitsTest, DataWithinTheLimitsLoads) {
 TEST_F(SequenceLimitsTest, FieldsLeftOutAreReportedWhenAsked) {
   ASSERT_EQ(Refusal("LevelSequenceByLoop", "{}"), "");
   auto& db = platform::AssetDatabase::ForFolder(root);
-  Write("sequences/Empty", R"({"type": "VantoraTools.LevelManager.Levels.LevelSequences.LevelSequenceByLoop"})");
+  Write("sequences/Empty",
+        R"({"type": "VantoraTools.LevelManager.Levels.LevelSequences.LevelSequenceByLoop"})");
   auto* sequence = db.Find<LevelSequenceByLoop>("sequences/Empty");
   ASSERT_NE(sequence, nullptr);
   EXPECT_NE(sequence->LimitsFault().find("sequences/Empty"), std::string::npos);

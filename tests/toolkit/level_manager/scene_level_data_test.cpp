@@ -158,7 +158,8 @@ TEST_F(SceneLevelTest, UnloadWaitsForALoadInProgress) {
   StepUntil(*this, [&] { return Has("unloaded A"); });
   EXPECT_EQ(journal, (Strings{"finish A", "unloaded A"}));
   EXPECT_EQ(engine.scenes().GetSceneByName("LevelA"), nullptr);
-  EXPECT_EQ(manager.ActiveLevelData()->Id(), "LevelA") << "unloading does not clear the active data";
+  EXPECT_EQ(manager.ActiveLevelData()->Id(), "LevelA")
+      << "unloading does not clear the active data";
   EXPECT_EQ(manager.ActiveLevel(), nullptr) << "but its level is gone";
 }
 

@@ -5,7 +5,9 @@
 namespace VantoraTools::LevelManager::Internal {
 
 namespace {
-std::string Range(size_t count) { return "0 ... " + std::to_string(static_cast<int64_t>(count) - 1); }
+std::string Range(size_t count) {
+  return "0 ... " + std::to_string(static_cast<int64_t>(count) - 1);
+}
 }  // namespace
 
 int32_t LoopEntry(int32_t index, int32_t count, int32_t resetIndex) {
@@ -37,10 +39,11 @@ void CheckLevelsWhileReading(const std::vector<Levels::LevelData*>& levels, int3
                  std::to_string(resetIndex) + " outside " + Range(levels.size()));
 }
 
-void CheckResetIndexWhileReading(const std::vector<Levels::LevelData*>& levels,
-                                 int32_t resetIndex, const platform::LoadContext& context) {
+void CheckResetIndexWhileReading(const std::vector<Levels::LevelData*>& levels, int32_t resetIndex,
+                                 const platform::LoadContext& context) {
   if (resetIndex < 0)
-    context.Fail(std::to_string(resetIndex) + " is negative; it must name an entry of m_levelsData");
+    context.Fail(std::to_string(resetIndex) +
+                 " is negative; it must name an entry of m_levelsData");
   // The list may come later in the file; its own check then compares the two.
   if (!levels.empty() && static_cast<size_t>(resetIndex) >= levels.size())
     context.Fail(std::to_string(resetIndex) + " lies outside " + Range(levels.size()) +

@@ -26,7 +26,7 @@ std::string LoopLimitsFault(const std::vector<Levels::LevelData*>& levels, int32
 // gives them): they refuse with context.Fail.
 void CheckLevelsWhileReading(const std::vector<Levels::LevelData*>& levels, int32_t resetIndex,
                              const platform::LoadContext& context);
-void CheckResetIndexWhileReading(const std::vector<Levels::LevelData*>& levels,
-                                 int32_t resetIndex, const platform::LoadContext& context);
+void CheckResetIndexWhileReading(const std::vector<Levels::LevelData*>& levels, int32_t resetIndex,
+                                 const platform::LoadContext& context);
 
 }  // namespace VantoraTools::LevelManager::Internal
