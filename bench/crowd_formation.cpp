@@ -1,8 +1,9 @@
 // One re-formation of the crowd (spiral slots moved behind the leader, then the greedy matching)
 // with the quadratic matcher, the k-d tree matcher and the game's pick between them, for
 // followers standing near their new slots, displaced far from them, displaced almost to the
-// distance limit, or half of them stacked where the leader stands. After the runs it prints each
-// case's times and the quadratic-to-fast ratio.
+// distance limit, half of them stacked where the leader stands, or on a ring around coincident
+// slots (the tree's worst case). After the runs it prints each case's times and the
+// quadratic-to-fast ratio.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,9 +22,9 @@ namespace {
 constexpr float kPointRadius = 0.4f;
 constexpr float kCrowdZOffset = 1.0f;
 
-enum Layout { kNear = 0, kDisplaced = 1, kFar = 2, kStacked = 3 };
-const char* const kLayoutNames[] = {"near", "displaced", "far", "stacked"};
-const int kLayouts[] = {kNear, kDisplaced, kFar, kStacked};
+enum Layout { kNear = 0, kDisplaced = 1, kFar = 2, kStacked = 3, kRing = 4 };
+const char* const kLayoutNames[] = {"near", "displaced", "far", "stacked", "ring"};
+const int kLayouts[] = {kNear, kDisplaced, kFar, kStacked, kRing};
 const int kCounts[] = {100, 1000, 10000};
 
 enum Matcher { kQuadratic = 0, kTree = 1, kMatch = 2 };
@@ -31,9 +32,9 @@ const char* const kMatcherNames[] = {"Quadratic", "Tree", "Match"};
 
 // Steps 2 to 5 of a re-formation for a root at the origin, unrotated: the spiral, moved back so
 // that the front-most slot sits kCrowdZOffset behind the leader.
-std::vector<glm::vec3> Slots(int pCount) {
+std::vector<glm::vec3> Slots(int pCount, float pPointRadius = kPointRadius) {
   std::vector<glm::vec3> slots = Utils::GeneratePointsInsideCircle(
-      glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), kPointRadius, pCount);
+      glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), pPointRadius, pCount);
   float zMax = 0.0f;
   for (const glm::vec3& slot : slots) zMax = std::max(zMax, slot.z);
   for (glm::vec3& slot : slots) slot.z -= zMax + kCrowdZOffset;
@@ -43,7 +44,8 @@ std::vector<glm::vec3> Slots(int pCount) {
 // Followers of a crowd that had 10% fewer members, around their old slots. Displaced crowds are
 // moved about three disc diameters away (225 units at 10,000), far ones 900 units less a disc
 // radius, so that every follower stays within the matching's limit; stacked crowds have their
-// newest half at the leader.
+// newest half at the leader. The ring is the tree's worst case: followers on a circle around a
+// formation of radius 0, whose slots all coincide.
 std::vector<glm::vec3> Followers(int pCount, Layout pLayout) {
   std::mt19937 random(12345u);
   std::uniform_real_distribution<float> jitter(-0.1f, 0.1f);
@@ -55,6 +57,15 @@ std::vector<glm::vec3> Followers(int pCount, Layout pLayout) {
   if (pLayout == kFar) shift = glm::vec3(0.6f, 0.0f, -0.8f) * (900.0f - 3.0f * discRadius);
   std::vector<glm::vec3> followers;
   followers.reserve(static_cast<std::size_t>(pCount));
+  if (pLayout == kRing) {
+    std::uniform_real_distribution<float> turn(0.0f, 6.2831855f);
+    const glm::vec3 centre = Slots(1, 0.0f).front();
+    for (int i = 0; i < pCount; ++i) {
+      const float angle = turn(random);
+      followers.push_back(centre + 30.0f * glm::vec3(std::cos(angle), 0.0f, std::sin(angle)));
+    }
+    return followers;
+  }
   for (int i = 0; i < pCount; ++i) {
     glm::vec3 position = oldSlots[static_cast<std::size_t>(i) % oldSlots.size()] + shift;
     position += glm::vec3(jitter(random), 0.0f, jitter(random));
@@ -70,7 +81,7 @@ void BM_Reformation(benchmark::State& pState) {
   const Matcher matcher = static_cast<Matcher>(pState.range(2));
   const std::vector<glm::vec3> followers = Followers(count, layout);
   for (auto _ : pState) {
-    const std::vector<glm::vec3> slots = Slots(count);
+    const std::vector<glm::vec3> slots = Slots(count, layout == kRing ? 0.0f : kPointRadius);
     std::vector<int> assignment;
     switch (matcher) {
       case kQuadratic:

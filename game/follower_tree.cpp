@@ -464,6 +464,7 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
   const auto enter = [&](int pNode) {
     Frame& frame = frames[depth++];
     const Node& node = _nodes[static_cast<std::size_t>(pNode)];
+    _examined += WIDTH;
     frame.node = &node;
     frame.waiting = ~0u;
     for (int c = 0; c < WIDTH; c += LANES) {
@@ -517,6 +518,7 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
     }
 
     const Leaf& leaf = _leaves[static_cast<std::size_t>(~code)];
+    _examined += LEAF_SIZE;
     float squared[LEAF_SIZE];
     unsigned passing = 0;
     for (int i = 0; i < LEAF_SIZE; i += LANES) {

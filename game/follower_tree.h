@@ -26,6 +26,10 @@ class FollowerTree {
   // Takes the follower of rank `pRank` out of the tree; it must still be in it.
   void Remove(int pRank);
 
+  // How many children's bounds and followers' distances Nearest has looked at so far: its work,
+  // in the units of a plain scan's work.
+  long long Examined() const { return _examined; }
+
  private:
   static constexpr int WIDTH = 8;       // Children per node.
   static constexpr int LEAF_SIZE = 8;   // Followers per leaf at most.
@@ -72,4 +76,5 @@ class FollowerTree {
   std::vector<Node> _nodes;       // The root is node 0.
   std::vector<Leaf> _leaves;
   int _count = 0;
+  mutable long long _examined = 0;
 };

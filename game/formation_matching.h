@@ -52,8 +52,9 @@ class FormationMatching {
   static std::vector<int> MatchWithTree(const std::vector<glm::vec3>& pFollowers,
                                         const std::vector<glm::vec3>& pSlots, FormationPass pPass);
 
-  // The quicker of the two for the crowd's size: the plain scan for small crowds, where building
-  // a tree costs more than it saves, the tree otherwise. Use this one in the game.
+  // The plain scan for small crowds, where building a tree costs more than it saves; the tree
+  // otherwise, handing the remaining slots to the plain scan if the tree turns out unable to
+  // prune the layout. Use this one in the game.
   static std::vector<int> Match(const std::vector<glm::vec3>& pFollowers,
                                 const std::vector<glm::vec3>& pSlots, FormationPass pPass);
 };

@@ -275,6 +275,28 @@ TEST(FormationMatching, FastMatchesQuadraticOnRandomCrowds) {
   EXPECT_EQ(compared, 8 * 11 * 4 * 2);
 }
 
+// Followers on a circle around slots that all coincide (a formation of radius 0): the tree
+// cannot prune there, and Match hands the remaining slots to the plain scan part way through.
+TEST(FormationMatching, CoincidentSlotsHandOverToThePlainScan) {
+  std::mt19937 random(11u);
+  std::uniform_real_distribution<float> turn(0.0f, 6.2831855f);
+  for (int size : {250, 600}) {
+    const std::vector<glm::vec3> slots = Formation(size, 0.0f, 1.0f);
+    std::vector<glm::vec3> followers;
+    for (int i = 0; i < size; ++i) {
+      const float angle = i % 7 == 0 ? 1.0f : turn(random);
+      followers.push_back(slots.front() +
+                          30.0f * glm::vec3(std::cos(angle), 0.0f, std::sin(angle)));
+    }
+    for (FormationPass pass : {FormationPass::AfterAdding, FormationPass::AfterRemoving}) {
+      SCOPED_TRACE(size);
+      const std::vector<int> expected = FormationMatching::MatchQuadratic(followers, slots, pass);
+      EXPECT_EQ(FormationMatching::Match(followers, slots, pass), expected);
+      EXPECT_EQ(FormationMatching::MatchWithTree(followers, slots, pass), expected);
+    }
+  }
+}
+
 // In play every follower is within reach, so every slot is filled and each follower used once.
 TEST(FormationMatching, EqualCountsWithinReachFillEverySlotOnce) {
   std::mt19937 random(7u);
