@@ -1,0 +1,22 @@
+// Screenshots: what the camera sees, drawn offscreen and written as a PNG file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+
+// Encodes RGBA bytes (rows from the top) as PNG and writes the file atomically: a reader finds the
+// old file or the whole new one, never a part. False with `error` set on failure.
+bool WritePng(const std::filesystem::path& file, int width, int height,
+              const std::vector<uint8_t>& rgba, std::string& error);
+
+// Draws the engine's current frame in an offscreen context at the engine's screen size and
+// writes it to `file`. Not available in the browser build (returns false with a reason).
+bool RenderScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error);
+
+}  // namespace platform
