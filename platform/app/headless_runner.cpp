@@ -2,15 +2,17 @@
 
 #include <cstdio>
 
+#include "platform/app/demo_scene.h"
 #include "platform/clock.h"
+#include "platform/content/scene_loader.h"
 #include "platform/core/startup.h"
 #include "platform/data_dir.h"
-#include "platform/app/demo_scene.h"
-#include "platform/content/scene_loader.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input_source.h"
 #include "platform/json_io.h"
 #include "platform/log.h"
+#include "platform/render/crowd_scene.h"
+#include "platform/render/screenshot.h"
 #include "platform/scene/engine.h"
 
 namespace app {
@@ -31,6 +33,7 @@ int RunHeadless(const Options& options) {
   platform::Engine engine(config);
   platform::RegisterContentScenes(engine);
   RegisterDemoScene(engine);
+  platform::RegisterCrowdScenes(engine);
   platform::RunStartupSteps(engine);
 
   if (!options.input.empty()) {
@@ -54,10 +57,21 @@ int RunHeadless(const Options& options) {
     engine.Step(options.frameTime);
     ++frame;
   }
+  // What the camera sees after the last frame (the renderer draws offscreen).
+  int status = 0;
+  if (!options.screenshot.empty()) {
+    std::string error;
+    if (platform::RenderScreenshot(engine, options.screenshot, error)) {
+      std::printf("screenshot: %s\n", options.screenshot.string().c_str());
+    } else {
+      std::fprintf(stderr, "throng: screenshot not written: %s\n", error.c_str());
+      status = 1;
+    }
+  }
   engine.Shutdown();
   std::printf("headless run: %d frames, %.2f s of game time\n", frame,
               static_cast<double>(engine.clock().time()));
-  return 0;
+  return status;
 }
 
 }  // namespace app
