@@ -8,6 +8,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/transform.h"
+#include "platform/reflection/type_registry.h"
 
 namespace platform {
 
@@ -71,3 +72,26 @@ WorldShape CapsuleCollider::worldShape() const {
 }
 
 }  // namespace platform
+
+// Authored in templates (gates, blocks, characters).
+THRONG_REFLECT(platform::Collider, "platform.Collider", platform::Component) {
+  using C = platform::Collider;
+  type.Property<bool>(
+      "enabled", [](const C& c) { return c.enabled(); }, [](C& c, bool v) { c.SetEnabled(v); });
+  type.Field("isTrigger", &C::isTrigger).Field("center", &C::center);
+  type.Abstract();
+}
+
+THRONG_REFLECT(platform::BoxCollider, "platform.BoxCollider", platform::Collider) {
+  type.Field("size", &platform::BoxCollider::size);
+}
+
+THRONG_REFLECT(platform::SphereCollider, "platform.SphereCollider", platform::Collider) {
+  type.Field("radius", &platform::SphereCollider::radius);
+}
+
+THRONG_REFLECT(platform::CapsuleCollider, "platform.CapsuleCollider", platform::Collider) {
+  type.Field("radius", &platform::CapsuleCollider::radius)
+      .Field("height", &platform::CapsuleCollider::height)
+      .Field("direction", &platform::CapsuleCollider::direction);
+}
