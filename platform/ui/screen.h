@@ -24,6 +24,11 @@ class Screen {
   // Dots per inch; 0 when the platform does not report it.
   float dpi = 0;
   ScreenOrientation orientation = ScreenOrientation::Portrait;
+  // The display's own width in pixels when the game draws at a lower resolution; 0 when the game
+  // draws at the display's size (or the platform does not say).
+  int nativeWidth = 0;
+  // The engine's fixed-DPI resolution scaling factor (1 unless the front-end scales the surface).
+  float fixedDpiScaleFactor = 1;
 
   // Pixels, origin at the lower-left corner. The whole screen unless a safe area was set.
   Rect safeArea() const;

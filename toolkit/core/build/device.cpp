@@ -27,12 +27,11 @@ bool MeasureRatio(float& ratio) {
   return true;
 }
 
-// The platform reports neither the display's native width nor a fixed-DPI scaling factor; the
-// screen is taken to be shown at its native size, unscaled.
+// A screen without a known native width is shown at its native size.
 float NativeWidth() {
-  return static_cast<float>(platform::engine().screen().width);
+  const platform::Screen& screen = platform::engine().screen();
+  return static_cast<float>(screen.nativeWidth > 0 ? screen.nativeWidth : screen.width);
 }
-constexpr float kFixedDpiFactor = 1.0f;
 }  // namespace
 
 float Device::Ratio() {
@@ -58,7 +57,8 @@ float Device::PxPerCm() {
 }
 
 float Device::FixedTargetDpi() {
-  return ResolutionDpi() / kFixedDpiFactor;
+  const float factor = platform::engine().screen().fixedDpiScaleFactor;
+  return ResolutionDpi() / (factor > 0 ? factor : 1.0f);
 }
 
 float Device::DeviceDiagonal() {

@@ -83,4 +83,19 @@ TEST_F(DeviceTest, DensityAndClassification) {
   }
 }
 
+TEST_F(DeviceTest, DrawingBelowTheNativeResolutionScalesTheDensity) {
+  // A 1440-pixel display drawn at 1080 pixels: three quarters of the reported density.
+  e().screen().SetResolution(1080, 1920);
+  e().screen().dpi = 400;
+  e().screen().nativeWidth = 1440;
+  EXPECT_FLOAT_EQ(Device::ResolutionDownScale(), 0.75f);
+  EXPECT_FLOAT_EQ(Device::ResolutionDpi(), 300);
+  e().screen().fixedDpiScaleFactor = 2;
+  EXPECT_FLOAT_EQ(Device::FixedTargetDpi(), 150);
+  e().screen().nativeWidth = 0;
+  e().screen().fixedDpiScaleFactor = 1;
+  EXPECT_FLOAT_EQ(Device::ResolutionDownScale(), 1);
+  EXPECT_FLOAT_EQ(Device::FixedTargetDpi(), 400);
+}
+
 }  // namespace
