@@ -101,9 +101,10 @@ void BM_Reformation(benchmark::State& pState) {
 }
 
 void Cases(benchmark::internal::Benchmark* pBenchmark) {
-  for (int matcher : {kQuadratic, kTree, kMatch}) {
-    for (int layout : kLayouts) {
-      for (int count : kCounts) pBenchmark->Args({count, layout, matcher});
+  // The three matchers of a case run one after the other, so that they see the same machine load.
+  for (int layout : kLayouts) {
+    for (int count : kCounts) {
+      for (int matcher : {kQuadratic, kTree, kMatch}) pBenchmark->Args({count, layout, matcher});
     }
   }
   pBenchmark->ArgNames({"followers", "layout", "matcher"})->Unit(benchmark::kMillisecond);
