@@ -324,6 +324,7 @@ class TemplateChecker {
       for (auto& [key, value] : job.fields->items()) {
         auto scope = c.Member(key);
         c.referrerField = key;
+        c.referrerComponent = job.type->fullName;
         job.type->FindField(key)->check(value, c);
       }
     }
@@ -487,6 +488,7 @@ class TreeBuilder {
         if (it == job.fields->end()) continue;
         auto scope = c.Member(field->name);
         c.referrerField = field->name;
+        c.referrerComponent = job.type->fullName;
         field->fromJson(self, *it, c);
       }
     }

@@ -39,6 +39,7 @@ void LoadContext::FailReference(std::string_view what) const {
     if (!referrerObject.empty()) message += "object '" + referrerObject + "'";
     if (!referrerObject.empty() && !referrerField.empty()) message += ", ";
     if (!referrerField.empty()) message += "field '" + referrerField + "'";
+    if (!referrerField.empty() && !referrerComponent.empty()) message += " of " + referrerComponent;
     message += ")";
   }
   throw ContentError(message);

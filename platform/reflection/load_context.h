@@ -46,12 +46,14 @@ class LoadContext {
 
   // Throws ContentError "<where>: <what>".
   [[noreturn]] void Fail(std::string_view what) const;
-  // The same, adding " (object '<referrer object>', field '<field>')" when those are known.
+  // The same, adding " (object '<referrer object>', field '<field>' of <component class>)" when
+  // those are known.
   [[noreturn]] void FailReference(std::string_view what) const;
 
   // Set by the loaders before a field is written, so reference errors name who refers.
   std::string referrerObject;
   std::string referrerField;
+  std::string referrerComponent;  // the class holding the field, so a message names the control
 
   // The object (wanted is the SceneObject type) or component (wanted is a component type) named by
   // a reference value {"ref": "path", "component": "Type"}. The base looks the path up from the

@@ -249,7 +249,8 @@ TEST_F(UiContentTest, WiringToAMissingOrUnfittingOperationIsRefused) {
     } catch (const ContentError& e) {
       const std::string message = e.what();
       EXPECT_NE(message.find(c.expected), std::string::npos) << c.name << ": " << message;
-      EXPECT_NE(message.find("onClick"), std::string::npos) << c.name << ": " << message;
+      EXPECT_NE(message.find("field 'onClick' of platform.Button"), std::string::npos)
+          << c.name << ": " << message;
       EXPECT_NE(message.find("Play"), std::string::npos) << c.name << ": " << message;
     }
   }
