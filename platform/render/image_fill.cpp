@@ -12,14 +12,19 @@ namespace platform {
 
 namespace {
 
-// Where a ray from `centre` (inside or on the unit square) at `angle` leaves the square.
+// Where a ray from `centre` (inside or on the unit square) at `angle` leaves the square. From a
+// centre on an edge, a ray along that edge (give or take rounding) runs to the next corner.
 glm::vec2 BorderPoint(glm::vec2 centre, float angle) {
   const glm::vec2 d(std::cos(angle), std::sin(angle));
   float t = 1e9f;
-  if (d.x > 1e-7f) t = std::min(t, (1 - centre.x) / d.x);
-  if (d.x < -1e-7f) t = std::min(t, -centre.x / d.x);
-  if (d.y > 1e-7f) t = std::min(t, (1 - centre.y) / d.y);
-  if (d.y < -1e-7f) t = std::min(t, -centre.y / d.y);
+  auto consider = [&](float candidate) {
+    if (candidate > 1e-4f) t = std::min(t, candidate);
+  };
+  if (d.x > 1e-7f) consider((1 - centre.x) / d.x);
+  if (d.x < -1e-7f) consider(-centre.x / d.x);
+  if (d.y > 1e-7f) consider((1 - centre.y) / d.y);
+  if (d.y < -1e-7f) consider(-centre.y / d.y);
+  if (t > 1e8f) return centre;
   return glm::clamp(centre + d * t, glm::vec2(0), glm::vec2(1));
 }
 
