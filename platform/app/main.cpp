@@ -5,6 +5,11 @@
 
 #include "platform/app/command_line.h"
 #include "platform/app/headless_runner.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web_front_end.h"
+#else
+#include "platform/app/desktop_window.h"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,6 +23,13 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage(), stdout);
     return 0;
   }
-  // Until the window front-end exists every run is headless.
+#ifdef __EMSCRIPTEN__
+  return app::RunWeb(*options);
+#else
+  if (options->headless) return app::RunHeadless(*options);
+  if (app::DisplayAvailable()) return app::RunDesktop(*options);
+  std::fprintf(stderr,
+               "throng: no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless\n");
   return app::RunHeadless(*options);
+#endif
 }
