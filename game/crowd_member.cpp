@@ -155,28 +155,54 @@ void Player_Character::Pickup() {
   platform::engine().Destroy(&gameObject());
 }
 
+Player_Character::ParentFrame Player_Character::ParentFrame::Of(
+    const platform::Transform* pParent) {
+  ParentFrame frame;
+  frame.parent = pParent;
+  if (!pParent) return frame;
+  frame.toWorld = pParent->localToWorldMatrix();
+  frame.toLocal = glm::inverse(frame.toWorld);
+  frame.rotation = pParent->rotation();
+  frame.inverseRotation = glm::inverse(frame.rotation);
+  return frame;
+}
+
 void Player_Character::Move(const glm::vec3& pPlayerPos) {
+  Move(pPlayerPos, ParentFrame::Of(_transform->parent()));
+}
+
+void Player_Character::Move(const glm::vec3& pPlayerPos, const ParentFrame& pFrame) {
+  if (pFrame.parent != _transform->parent()) {
+    Move(pPlayerPos);
+    return;
+  }
   const float dt = platform::engine().clock().deltaTime();
-  const platform::Transform* parent = _transform->parent();
-  // The parent's matrix once for both the reading and the writing of the world position.
-  const glm::mat4 toWorld = parent ? parent->localToWorldMatrix() : glm::mat4(1.0f);
-  const glm::vec3 current = parent ? glm::vec3(toWorld * glm::vec4(_transform->localPosition(), 1))
-                                   : _transform->localPosition();
+  const bool parented = pFrame.parent != nullptr;
+  const glm::vec3 local = _transform->localPosition();
+  const glm::vec3 current = parented ? glm::vec3(pFrame.toWorld * glm::vec4(local, 1.0f)) : local;
   const glm::vec3 target = pPlayerPos + _offset;
   const glm::vec3 next(Approach(current.x, target.x, dt * _speed), 0.0f,
                        Approach(current.z, target.z, dt * zSpeed));
-  _transform->SetLocalPosition(parent ? glm::vec3(glm::inverse(toWorld) * glm::vec4(next, 1))
-                                      : next);
+  _transform->SetLocalPosition(parented ? glm::vec3(pFrame.toLocal * glm::vec4(next, 1.0f)) : next);
 }
 
 void Player_Character::RotateTowardsVelocity(const glm::quat& pLookRotation) {
-  const float dt = platform::engine().clock().deltaTime();
-  const float factor = std::clamp(dt * rotationSpeed, 0.0f, 1.0f);
-  if (factor >= 1.0f) {
-    _transform->SetRotation(pLookRotation);
+  RotateTowardsVelocity(pLookRotation, ParentFrame::Of(_transform->parent()));
+}
+
+void Player_Character::RotateTowardsVelocity(const glm::quat& pLookRotation,
+                                             const ParentFrame& pFrame) {
+  if (pFrame.parent != _transform->parent()) {
+    RotateTowardsVelocity(pLookRotation);
     return;
   }
-  _transform->SetRotation(glm::slerp(_transform->rotation(), pLookRotation, factor));
+  const float dt = platform::engine().clock().deltaTime();
+  const float factor = std::clamp(dt * rotationSpeed, 0.0f, 1.0f);
+  const glm::quat current = pFrame.rotation * _transform->localRotation();
+  const glm::quat next =
+      factor >= 1.0f ? pLookRotation : glm::slerp(current, pLookRotation, factor);
+  _transform->SetLocalRotation(pFrame.parent ? glm::normalize(pFrame.inverseRotation * next)
+                                             : next);
 }
 
 void Player_Character::Block(bool pBlock) {

@@ -65,6 +65,20 @@ class Player_Character : public platform::Behaviour {
   // One frame's turn toward pLookRotation (world space).
   void RotateTowardsVelocity(const glm::quat& pLookRotation);
 
+  // The world placement of a parent, worked out once for a whole crowd of members under it.
+  struct ParentFrame {
+    const platform::Transform* parent = nullptr;
+    glm::mat4 toWorld{1.0f};
+    glm::mat4 toLocal{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    static ParentFrame Of(const platform::Transform* pParent);
+  };
+  // The same as Move and RotateTowardsVelocity, reading the parent's placement from pFrame when
+  // it is this member's parent.
+  void Move(const glm::vec3& pPlayerPos, const ParentFrame& pFrame);
+  void RotateTowardsVelocity(const glm::quat& pLookRotation, const ParentFrame& pFrame);
+
   // ---- Events of the crowd ---------------------------------------------------------------------
   void Block(bool pBlock);  // banging against a block, or no longer
   void Pickup();            // idle character: vanishes with its effect

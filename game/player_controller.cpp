@@ -140,14 +140,20 @@ void PlayerController::Update() {
   }
 }
 
+Player_Character::ParentFrame PlayerController::FollowersFrame() const {
+  const platform::SceneObject* container = characterContainer.get();
+  return Player_Character::ParentFrame::Of(container ? &container->transform() : _transform);
+}
+
 void PlayerController::MoveCrowd() {
   const glm::vec3 root = _transform->position();
+  const Player_Character::ParentFrame frame = FollowersFrame();
   // Followers destroyed by something else than the crowd drop out of the list here.
   size_t kept = 0;
   for (size_t i = 0; i < _playerCharacters.size(); ++i) {
     Player_Character* follower = _playerCharacters[i].get();
     if (!follower) continue;
-    follower->Move(root);
+    follower->Move(root, frame);
     if (kept != i) _playerCharacters[kept] = std::move(_playerCharacters[i]);
     ++kept;
   }
@@ -160,8 +166,9 @@ void PlayerController::RotateTowardVelocity() {
                                ? glm::quatLookAtLH(_velocity / length, glm::vec3(0.0f, 1.0f, 0.0f))
                                : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   if (Player_Character* leader = _leaderCharacter.get()) leader->RotateTowardsVelocity(target);
+  const Player_Character::ParentFrame frame = FollowersFrame();
   for (const auto& handle : _playerCharacters)
-    if (Player_Character* follower = handle.get()) follower->RotateTowardsVelocity(target);
+    if (Player_Character* follower = handle.get()) follower->RotateTowardsVelocity(target, frame);
 }
 
 void PlayerController::Move() {

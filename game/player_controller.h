@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "game/crowd_member.h"
 #include "platform/content/template.h"
 #include "platform/presentation/particle_system.h"
 #include "platform/reflection/type_registry.h"
@@ -25,7 +26,6 @@ class Text;
 
 class Block;
 class LevelEnd;
-class Player_Character;
 class Portal;
 enum class FormationPass;
 
@@ -112,6 +112,8 @@ class PlayerController : public platform::Behaviour {
   void Move();
   void MoveCrowd();
   void RotateTowardVelocity();
+  // Where the followers' parent (the container) stands this frame.
+  Player_Character::ParentFrame FollowersFrame() const;
   void ShakeCamera();
   LevelEnd* levelEnd() const;
 
