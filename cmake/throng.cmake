@@ -3,6 +3,9 @@
 function(throng_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+    # Float results must not depend on the target having fused multiply-add: the formation's
+    # matching and the seeded level order compare float values exactly.
+    target_compile_options(${target} PRIVATE -ffp-contract=off)
   endif()
 endfunction()
 
