@@ -12,7 +12,21 @@ namespace {
 
 constexpr int kMaxDepth = 8;
 
+// The process's storage; empty functions mean files.
+SettingsStorage& Storage() {
+  static SettingsStorage storage;
+  return storage;
+}
+
+bool UsesFiles() {
+  return !Storage().read || !Storage().write;
+}
+
 }  // namespace
+
+void StoredSettings::SetStorage(SettingsStorage storage) {
+  Storage() = std::move(storage);
+}
 
 StoredSettings::StoredSettings(std::filesystem::path file, bool autoSave)
     : file_(std::move(file)), autoSave_(autoSave) {
@@ -20,12 +34,20 @@ StoredSettings::StoredSettings(std::filesystem::path file, bool autoSave)
 }
 
 void StoredSettings::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
   const std::string name = file_.generic_string();
+  std::optional<std::string> text;
+  std::string readError;
+  if (UsesFiles()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;
+    text = ReadWholeFile(file_);
+    if (!text) readError = "cannot read the file";
+  } else {
+    text = Storage().read(file_, readError);
+    if (!text && readError.empty()) return;  // nothing stored yet
+  }
   try {
-    const std::optional<std::string> text = ReadWholeFile(file_);
-    if (!text) throw ContentError(name + ": cannot read the file");
+    if (!text) throw ContentError(name + ": " + readError);
     const Json document = ParseJson(*text, name, kMaxDepth);
     if (!document.is_object()) {
       throw ContentError(name + ": expected an object with \"ints\" and \"strings\"");
@@ -116,7 +138,9 @@ bool StoredSettings::Save() {
   const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
   std::string error;
-  if (!WriteFileAtomically(file_, text, &error)) {
+  const bool written =
+      UsesFiles() ? WriteFileAtomically(file_, text, &error) : Storage().write(file_, text, error);
+  if (!written) {
     if (!lastSaveFailed_) Log::Warning("[StoredSettings] Cannot save settings: " + error);
     lastSaveFailed_ = true;
     return false;

@@ -8,16 +8,33 @@
 // range, a text where an integer belongs, a key in both maps...) is reported once as a
 // warning naming the file and the fault, and read as empty; it is left on disk untouched
 // until the first change is saved over it.
+//
+// Where the text lives is replaceable for the whole process (SetStorage): files by default; the
+// browser front-end keeps it in the page's local storage, which survives reloads. A storage that
+// cannot read reports an error and the store starts empty, as with a damaged file.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace platform {
+
+// The two steps of keeping the settings text, by the path the store was opened with.
+struct SettingsStorage {
+  // The stored text, or nullopt: with `error` empty when nothing is stored, set when the text
+  // cannot be read.
+  std::function<std::optional<std::string>(const std::filesystem::path& file, std::string& error)>
+      read;
+  // Replaces the stored text as a whole; false with `error` set when it cannot.
+  std::function<bool(const std::filesystem::path& file, std::string_view text, std::string& error)>
+      write;
+};
 
 class StoredSettings {
  public:
@@ -41,6 +58,11 @@ class StoredSettings {
   bool Save();
 
   const std::filesystem::path& file() const { return file_; }
+
+  // Replaces where every store reads and writes from now on (stores already open keep their
+  // values in memory and write through the new storage). A storage without both functions puts
+  // the files back.
+  static void SetStorage(SettingsStorage storage);
 
  private:
   using Value = std::variant<int32_t, std::string>;
