@@ -15,7 +15,7 @@ bool ParseInt(const std::string& text, int& out) {
 const char* Usage() {
   return "usage: throng [--headless] [--scene NAME] [--frames N] [--frame-time SECONDS]\n"
          "              [--input FILE] [--data-dir DIR] [--assets DIR]\n"
-         "              [--autoplay] [--levels A-B] [--screenshot FILE.png] [--help]\n"
+         "              [--autoplay[=MODE]] [--levels A-B] [--screenshot FILE.png] [--help]\n"
          "  --headless        run without a window, with a fixed frame time\n"
          "  --scene NAME      scene to load first (default: the game's main scene)\n"
          "  --frames N        stop after N frames (default: when the scene quits)\n"
@@ -25,8 +25,12 @@ const char* Usage() {
          "  --data-dir DIR    folder for settings, saves and analytics\n"
          "                    (default: $XDG_DATA_HOME/throng or ~/.local/share/throng)\n"
          "  --assets DIR      folder of the shipped content (default: the built-in one)\n"
-         "  --autoplay        the built-in player steers through the levels\n"
-         "  --levels A-B      with --autoplay: play level indices A to B, one line each\n"
+         "  --autoplay[=MODE] headless: the built-in player plays the game through its\n"
+         "                    input and prints one line per level; MODE best (default)\n"
+         "                    takes the better gate and the weakest block, worst the\n"
+         "                    opposite\n"
+         "  --levels A-B      with --autoplay: play level indices A to B (default: every\n"
+         "                    authored level once)\n"
          "  --screenshot F    headless: write what the camera sees after the last frame\n";
 }
 
@@ -45,6 +49,13 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a.rfind("--autoplay=", 0) == 0) {
+      o.autoplay = true;
+      o.autoplayMode = a.substr(std::string("--autoplay=").size());
+      if (o.autoplayMode.empty()) {
+        error = "--autoplay= expects a mode, e.g. --autoplay=worst";
+        return std::nullopt;
+      }
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {
@@ -98,6 +109,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       return std::nullopt;
     }
   }
+  if (o.levelFrom >= 0 && !o.autoplay) {
+    error = "--levels plays levels with the built-in player: add --autoplay";
+    return std::nullopt;
+  }
+  if (o.autoplay && !o.input.empty()) {
+    error = "--autoplay and --input both drive the input: choose one";
+    return std::nullopt;
+  }
+  // The built-in player drives the headless front-end only.
+  if (o.autoplay) o.headless = true;
   return o;
 }
 

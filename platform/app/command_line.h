@@ -11,14 +11,15 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  std::string scene;         // empty: the game's main scene
-  int frames = -1;           // -1: until the scene asks to quit
+  std::string scene;  // empty: the game's main scene
+  int frames = -1;    // -1: until the scene asks to quit
   float frameTime = 1.0f / 60.0f;
-  std::filesystem::path input;    // scripted input, empty for none
-  std::filesystem::path dataDir;  // empty: the user's data folder
+  std::filesystem::path input;      // scripted input, empty for none
+  std::filesystem::path dataDir;    // empty: the user's data folder
   std::filesystem::path assetsDir;  // empty: the shipped assets
   bool autoplay = false;
-  int levelFrom = -1, levelTo = -1;  // --levels A-B
+  std::string autoplayMode = "best";  // --autoplay=MODE; the game's player checks the name
+  int levelFrom = -1, levelTo = -1;   // --levels A-B
   std::filesystem::path screenshot;
   bool help = false;
 };
