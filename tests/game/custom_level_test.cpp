@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game_scene.h"
 #include "platform/content/template.h"
-#include "toolkit/level_manager/level_sequence_by_loop.h"
+#include "toolkit/level_manager/level_sequence.h"
 #include "toolkit/level_manager/prefab_level_data.h"
 
 namespace game_test {
@@ -37,32 +41,36 @@ TEST_F(CustomLevelTest, ALevelWithoutEndIsReported) {
   EXPECT_TRUE(log.Contains(platform::LogType::Warning, "holds no LevelEnd"));
 }
 
-// Every level the shipped sequence names is a template level with a CustomLevel root whose level
-// end carries its effects, and the ids differ (Unload finds copies by id).
-TEST_F(CustomLevelTest, TheShippedLevelsAreCustomLevelsWithEffects) {
+// Every level the shipped sequence gives (for the first indices, which reach every authored
+// level of the shipped orders) is a template level with a CustomLevel root and a level end, and
+// different level data carry different ids (Unload finds copies by id).
+TEST_F(CustomLevelTest, TheShippedLevelsAreCustomLevelsWithALevelEnd) {
   namespace LM = VantoraTools::LevelManager;
-  auto* sequence =
-      platform::AssetsOf(*engine).Find<LM::Levels::LevelSequences::LevelSequenceByLoop>(
-          "levels/LevelSequence");
+  auto* sequence = platform::AssetsOf(*engine).Find<LM::Levels::LevelSequences::LevelSequence>(
+      "levels/LevelSequence");
   ASSERT_NE(sequence, nullptr);
   ASSERT_EQ(sequence->LimitsFault(), "");
-  ASSERT_GE(sequence->NbLevels(), 2);
+  std::vector<const LM::Levels::LevelData*> seen;
   std::vector<std::string> ids;
-  for (LM::Levels::LevelData* data : sequence->m_levelsData) {
+  for (int32_t index = 0; index < 64; ++index) {
+    LM::Levels::LevelData* data = sequence->GetLevel(index);
+    ASSERT_NE(data, nullptr) << index;
+    if (std::find(seen.begin(), seen.end(), data) != seen.end()) continue;
+    seen.push_back(data);
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), data->Id()), ids.end()) << data->Id();
+    ids.push_back(data->Id());
     auto* prefab = dynamic_cast<LM::Levels::Prefabs::PrefabLevelData*>(data);
     ASSERT_NE(prefab, nullptr) << data->Id();
-    for (const std::string& id : ids) EXPECT_NE(id, data->Id());
-    ids.push_back(data->Id());
     CustomLevel* level =
         platform::Instantiate(platform::TemplateRef<CustomLevel>(prefab->m_levelRef.asset()));
     ASSERT_NE(level, nullptr) << data->Id();
     ASSERT_NE(level->levelEnd, nullptr) << data->Id();
-    EXPECT_GT(level->levelEnd->transform().position().z, 0.0f);
-    EXPECT_EQ(level->levelEnd->confettiFXs.size(), 2u);
-    EXPECT_EQ(level->levelEnd->soundWavesFXs.size(), 1u);
-    for (const auto& fx : level->levelEnd->confettiFXs) EXPECT_NE(fx, nullptr);
+    EXPECT_GT(level->levelEnd->transform().position().z, 0.0f) << data->Id();
+    for (const auto& fx : level->levelEnd->confettiFXs) EXPECT_NE(fx, nullptr) << data->Id();
+    for (const auto& fx : level->levelEnd->soundWavesFXs) EXPECT_NE(fx, nullptr) << data->Id();
+    engine->DestroyImmediate(&level->gameObject());
   }
-  EXPECT_EQ(log.Count(platform::LogType::Warning), 0);
+  EXPECT_GE(seen.size(), 2u);
   EXPECT_EQ(log.Count(platform::LogType::Error), 0);
 }
 

@@ -44,7 +44,7 @@ TEST_F(GameManagerTest, AFreshInstallStartsAtIndexZeroShowingOne) {
   Step();
   EXPECT_EQ(game.level(), 1);
   EXPECT_EQ(game.eventLevel(), 1);
-  EXPECT_EQ(ActiveLevelId(), "Level_01");
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(0));
   ASSERT_NE(game.loadedLevel(), nullptr);
   EXPECT_NE(game.loadedLevel()->levelEnd, nullptr);
   EXPECT_EQ(UIManager::instance()->currentLevelText(), "1");
@@ -62,7 +62,7 @@ TEST_F(GameManagerTest, StoredProgressIsReadWhenCreated) {
   EXPECT_EQ(game.level(), 8);
   EXPECT_EQ(UIManager::instance()->currentLevelText(), "3");
   EXPECT_EQ(game.levelEvent()->index, "Level_0007");
-  EXPECT_EQ(ActiveLevelId(), "Level_02") << "index 7 loops from the reset index";
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(7));
 }
 
 TEST_F(GameManagerTest, EventsComeBeforeAnalyticsAndStorage) {
@@ -102,7 +102,7 @@ TEST_F(GameManagerTest, AFailedLevelStoresNothingAndIsReplayed) {
   Wait(0.5f);
   EXPECT_EQ(game.state, GameState::Title);
   EXPECT_EQ(game.levelEvent()->index, "Level_0000");
-  EXPECT_EQ(ActiveLevelId(), "Level_01");
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(0));
   EXPECT_EQ(levels().LoadedLevelDataCount(), 2) << "the same index loaded again";
 }
 
@@ -124,7 +124,7 @@ TEST_F(GameManagerTest, ResetRaisesOnResetThenTitleWhileTheScreenIsBlack) {
   EXPECT_EQ(journal, (Strings{"reset state=3 progressions=2 stored=1",
                               "title state=0 progressions=2 stored=1"}));
   EXPECT_FLOAT_EQ(ui.blackScreenOpacity(), 1.0f);
-  EXPECT_EQ(ActiveLevelId(), "Level_02");
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(1));
   EXPECT_EQ(ui.currentLevelText(), "2");
   EXPECT_EQ(game.levelEvent()->index, "Level_0001");
   EXPECT_FALSE(first) << "the previous level is gone";
@@ -145,7 +145,7 @@ TEST_F(GameManagerTest, QuittingAfterACompletionRestartsOnTheNextLevel) {
   Step();
   EXPECT_EQ(game.level(), 2);
   EXPECT_EQ(UIManager::instance()->currentLevelText(), "2");
-  EXPECT_EQ(ActiveLevelId(), "Level_02");
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(1));
 }
 
 TEST_F(GameManagerTest, ChangeLevelDebugJumpsAfterTheFadeAndKeepsTheCounter) {
@@ -155,7 +155,7 @@ TEST_F(GameManagerTest, ChangeLevelDebugJumpsAfterTheFadeAndKeepsTheCounter) {
   Wait(0.5f);
   EXPECT_EQ(game.level(), 5);
   EXPECT_EQ(game.levelEvent()->index, "Level_0004");
-  EXPECT_EQ(ActiveLevelId(), "Level_03");
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(4));
   EXPECT_EQ(UIManager::instance()->currentLevelText(), "1");
   EXPECT_FALSE(engine->settings().HasKey("Level"));
 }

@@ -21,6 +21,7 @@
 #include "platform/services/analytics_sink.h"
 #include "platform/services/haptics.h"
 #include "platform/stored_settings.h"
+#include "toolkit/level_manager/level_data.h"
 #include "toolkit/level_manager/level_manager.h"
 #include "toolkit/level_manager/level_sequence.h"
 
@@ -93,7 +94,16 @@ class GameTest : public ::testing::Test {
   VantoraTools::LevelManager::LevelManager& levels() {
     return *VantoraTools::LevelManager::LevelManager::Instance();
   }
-  // The id of the active level's data ("Level_02"); empty when none.
+  // The id of the level data the shipped sequence gives `index`, so that the tests follow the
+  // shipped content as it changes.
+  std::string LevelIdAt(int32_t index) {
+    auto* sequence = platform::AssetsOf(*engine)
+                         .Find<VantoraTools::LevelManager::Levels::LevelSequences::LevelSequence>(
+                             "levels/LevelSequence");
+    auto* data = sequence ? sequence->GetLevel(index) : nullptr;
+    return data ? data->Id() : "";
+  }
+  // The id of the active level's data; empty when none.
   std::string ActiveLevelId() {
     auto* manager = VantoraTools::LevelManager::LevelManager::Instance();
     auto* data = manager ? manager->ActiveLevelData() : nullptr;

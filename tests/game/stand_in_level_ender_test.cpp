@@ -51,7 +51,7 @@ TEST_F(StandInTest, ALostLevelIsReplayedAfterTheContinue) {
   EXPECT_FALSE(engine->settings().HasKey("Level"));
   Wait(0.8f);  // continue at 0.5 s, then the fade
   EXPECT_EQ(game.state, GameState::Title);
-  EXPECT_EQ(ActiveLevelId(), "Level_01");
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(0));
   EXPECT_EQ(levels().LoadedLevelDataCount(), 2);
 }
 
@@ -64,7 +64,7 @@ TEST_F(StandInTest, AWonLevelMovesOnOnce) {
   EXPECT_EQ(engine->settings().GetInt("Level", -1), 1);
   Wait(3.0f);
   EXPECT_EQ(game.state, GameState::Title);
-  EXPECT_EQ(ActiveLevelId(), "Level_02");
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(1));
   EXPECT_EQ(levels().LoadedLevelDataCount(), 2) << "one continue, one reset";
 }
 
