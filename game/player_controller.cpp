@@ -36,13 +36,6 @@ void Vibrate(platform::HapticPattern pPattern) {
   if (GameManager* game = GameManager::instance()) game->Vibrate(pPattern);
 }
 
-// The heads-up display's progress gauge, reached only once the display offers it.
-template <class Display>
-void UpdateGauge(Display* pDisplay, float pFillAmount) {
-  if constexpr (requires { pDisplay->UpdateProgressionJauge(pFillAmount); })
-    if (pDisplay) pDisplay->UpdateProgressionJauge(pFillAmount);
-}
-
 // nearbyint of a float head count, kept inside the int range (halves go to even).
 int RoundHeadCount(float pValue) {
   const float limit = static_cast<float>(std::numeric_limits<int>::max() / 2);
@@ -133,7 +126,7 @@ void PlayerController::Update() {
   const float endZ = end->transform().position().z;
   // A finish line at or behind the start reads as a full gauge (and ends the level at once).
   _progression = endZ > 0 ? z / endZ : 1.0f;
-  UpdateGauge(UIManager::instance(), _progression);
+  if (UIManager* ui = UIManager::instance()) ui->UpdateProgressionJauge(_progression);
   if (z >= endZ) {
     if (GameManager* game = GameManager::instance()) game->LevelComplete();
     if (CustomCamera* camera = CustomCamera::instance()) camera->EndCam();
