@@ -1,9 +1,8 @@
-// The whole flow on the shipped main scene, run in-process as the headless program runs it: a
-// scripted press starts level index 0, a stand-in added by the test wins it after half a second
-// of play whatever the level holds and continues a second later, which resets to index 1; the
-// files in the data folder hold what a tester reads: the progression start and completion of
-// "Level_0000" in analytics.jsonl and Level = 1, EventLevel = 2 in settings.json. The next run
-// starts on index 1.
+// The whole flow on the shipped main scene, run in-process as the headless program runs it: the
+// built-in player presses, plays level index 0 to its end and wins it; the files in the data
+// folder hold what a tester reads: the progression start and completion of "Level_0000" in
+// analytics.jsonl and Level = 1, EventLevel = 2 in settings.json. The next run starts on index 1,
+// which a scripted press starts.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay.h"
 #include "game/game_manager.h"
-#include "game/stand_in_level_ender.h"
-#include "game/stand_in_title_press.h"
 #include "game_scene.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input_source.h"
@@ -24,19 +22,27 @@ namespace {
 
 class HeadlessFlowTest : public GameTest {
  protected:
-  // Loads the main scene with the program's input script and the stand-ins, runs `frames`
-  // frames at 60 per second, then shuts the engine down as the program does.
+  // Loads the main scene with the program's input script, runs `frames` frames at 60 per
+  // second, then shuts the engine down as the program does.
   void Run(const std::string& script, int frames) {
     Restart(true);
     engine->input().SetSource(platform::ScriptedInputSource::Parse(script, "press.txt"));
     ASSERT_NE(engine->scenes().LoadScene("Main"), nullptr);
-    platform::SceneObject* standIns = engine->CreateObject("Test stand-ins");
-    standIns->AddComponent<StandInTitlePress>();  // harmless next to the game's input
-    auto* ender = standIns->AddComponent<StandInLevelEnder>();
-    ender->secondsToEnd = 0.5f;
-    ender->secondsToContinue = 1.0f;
     Step(frames);
     engine->Shutdown();
+  }
+  // The same with the built-in player over level index 0, until it has reported the level.
+  std::vector<AutoplayResult> Autoplayed() {
+    Restart(true);
+    Autoplay player(*engine, AutoplayMode::Best, 0, 0);
+    EXPECT_NE(engine->scenes().LoadScene("Main"), nullptr);
+    for (int frame = 0; frame < 120 * 30 && !player.Finished(); ++frame) {
+      player.BeforeFrame(1.0f / 30.0f);
+      engine->Step(1.0f / 30.0f);
+    }
+    EXPECT_EQ(player.failure(), "");
+    engine->Shutdown();
+    return player.results();
   }
   std::vector<platform::Json> AnalyticsLines() {
     std::ifstream in(dataDir / "analytics.jsonl");
@@ -56,15 +62,15 @@ class HeadlessFlowTest : public GameTest {
   }
 };
 
-TEST_F(HeadlessFlowTest, APressPlaysLevelZeroAndAWinStoresTheNextIndex) {
-  // Press at 0.5 s, play 0.5 s, continue 1 s later, 0.25 s of fade: index 1 is loaded by 2.5 s.
-  Run("0.5 down 0.5 0.5\n0.6 up 0.5 0.5\n", 3 * 60);
+TEST_F(HeadlessFlowTest, APlayedLevelZeroIsWonAndStoresTheNextIndex) {
+  const std::vector<AutoplayResult> results = Autoplayed();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].won);
   EXPECT_EQ(log.Count(platform::LogType::Error), 0);
   GameManager* game = GameManager::instance();
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(game->state, GameState::Title);
+  EXPECT_EQ(game->state, GameState::LevelComplete);
   EXPECT_EQ(game->level(), 2);
-  EXPECT_EQ(ActiveLevelId(), LevelIdAt(1));
   engine.reset();
 
   const std::vector<platform::Json> lines = AnalyticsLines();
@@ -75,7 +81,7 @@ TEST_F(HeadlessFlowTest, APressPlaysLevelZeroAndAWinStoresTheNextIndex) {
   EXPECT_EQ(settings["ints"]["Level"], 1);
   EXPECT_EQ(settings["ints"]["EventLevel"], 2);
 
-  // The next run starts on index 1 (stopped before the stand-in ends that level too).
+  // The next run starts on index 1.
   Run("0.5 down 0.5 0.5\n0.6 up 0.5 0.5\n", 45);
   EXPECT_EQ(GameManager::instance()->level(), 2);
   EXPECT_EQ(ActiveLevelId(), LevelIdAt(1));
