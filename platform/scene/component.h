@@ -67,6 +67,7 @@ class Behaviour : public Component {
   friend class Engine;
   friend class SceneObject;
   friend class RectTransform;
+  friend class RoutineRunner;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -74,6 +75,7 @@ class Behaviour : public Component {
   bool registered_ = false;  // in the engine's frame lists
   uint64_t creationIndex_ = 0;
   size_t slot_ = 0;  // index in the engine's sorted list
+  int routineCount_ = 0;  // entries in the routine list hosted here, ended ones included
 };
 
 }  // namespace platform

@@ -82,8 +82,10 @@ RoutineHandle RoutineRunner::Start(Behaviour& host, Routine routine) {
   if (!frame) return {};
   const uint64_t id = nextId_++;
   entries_.push_back({frame, Handle<Behaviour>(&host), &host, id, false, false});
+  ++host.routineCount_;
   Resume(entries_.size() - 1);
-  if (depth_ == 0) Compact();
+  // Ended and stopped entries are dropped in the next ResumeReady, so that starting or stopping
+  // many routines costs no repeated walks over the list.
   return RoutineHandle{id};
 }
 
@@ -101,13 +103,12 @@ const RoutineRunner::Entry* RoutineRunner::Find(uint64_t id) const {
 
 void RoutineRunner::Stop(RoutineHandle routine) {
   if (Entry* e = Find(routine.id)) e->stopped = true;
-  if (depth_ == 0) Compact();
 }
 
 void RoutineRunner::StopAll(const Behaviour& host) {
+  if (host.routineCount_ == 0) return;
   for (Entry& e : entries_)
     if (e.hostKey == &host) e.stopped = true;
-  if (depth_ == 0) Compact();
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle routine) const {
@@ -173,6 +174,7 @@ void RoutineRunner::Compact() {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if ((it->stopped || !it->host) && !it->running) {
       it->frame.destroy();
+      if (Behaviour* host = it->host.get()) --host->routineCount_;
       continue;
     }
     if (keep != it) *keep = std::move(*it);
