@@ -13,6 +13,8 @@
 #include "platform/presentation/material.h"
 #include "platform/presentation/renderer.h"
 #include "platform/scene/engine.h"
+#include "platform/state_probe.h"
+#include "platform/stored_settings.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -30,7 +32,14 @@ class DemoWalker : public platform::Behaviour {
   float speed = 4.0f;
 
  protected:
-  void Start() override { StartCoroutine(Report()); }
+  void Start() override {
+    // Counts the runs in the stored settings (the browser tests read it back after a reload).
+    platform::StoredSettings& settings = engine().settings();
+    const int runs = settings.GetInt("DemoRuns") + 1;
+    settings.SetInt("DemoRuns", runs);
+    platform::StateProbe::Set("demoRuns", runs);
+    StartCoroutine(Report());
+  }
   void Update() override {
     platform::Transform& t = transform();
     glm::vec3 p = t.position();
@@ -41,6 +50,10 @@ class DemoWalker : public platform::Behaviour {
       p.x = (input.mousePosition().x / width - 0.5f) * 6.0f;
     }
     t.SetPosition(p);
+    // What the browser page's hook reports while the demo runs.
+    platform::StateProbe::SetText("state", "Demo");
+    platform::StateProbe::Set("crowdX", p.x);
+    platform::StateProbe::Set("crowdZ", p.z);
   }
   platform::Routine Report() {
     for (int second = 1;; ++second) {

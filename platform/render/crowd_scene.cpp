@@ -1,11 +1,13 @@
 #include "platform/render/crowd_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/input/input.h"
 #include "platform/presentation/animator.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/material.h"
@@ -13,10 +15,12 @@
 #include "platform/presentation/render_settings.h"
 #include "platform/presentation/renderer.h"
 #include "platform/scene/engine.h"
+#include "platform/state_probe.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/text.h"
 
 namespace platform {
@@ -71,10 +75,12 @@ void Label(SceneObject& parent, glm::vec3 at, const std::string& text, Color col
   t->alignment = TextAnchor::MiddleCenter;
 }
 
-// Walks the crowd root forward and now and then makes a follower jump.
+// Walks the crowd root forward, steered across the track while the pointer is held (swaying on
+// its own otherwise), and now and then makes a follower jump. Publishes where it is.
 class CrowdWalk : public Behaviour {
  public:
   float speed = 3;
+  int headCount = 0;
   std::vector<Handle<Animator>> members;
 
  protected:
@@ -83,8 +89,19 @@ class CrowdWalk : public Behaviour {
     Transform& t = transform();
     glm::vec3 p = t.position();
     p.z += speed * dt;
-    p.x = 1.5f * std::sin(0.4f * engine().clock().time());
+    Input& input = engine().input();
+    if (input.GetMouseButton(0)) {
+      steered_ = true;
+      const float width = std::max(1.0f, static_cast<float>(engine().screen().width));
+      p.x = (input.mousePosition().x / width - 0.5f) * 8.0f;
+    } else if (!steered_) {
+      p.x = 1.5f * std::sin(0.4f * engine().clock().time());
+    }
     t.SetPosition(p);
+    StateProbe::SetText("state", "Crowd");
+    StateProbe::Set("headCount", headCount);
+    StateProbe::Set("crowdX", p.x);
+    StateProbe::Set("crowdZ", p.z);
     for (auto& h : members) {
       seed_ = seed_ * 1664525u + 1013904223u;
       if (Animator* a = h.get(); a && (seed_ >> 8) % 100000 < static_cast<uint32_t>(dt * 40000))
@@ -94,6 +111,7 @@ class CrowdWalk : public Behaviour {
 
  private:
   uint32_t seed_ = 12345;
+  bool steered_ = false;
 };
 
 void Character(SceneObject& o, Material* body, int walkState, bool dance) {
@@ -207,6 +225,7 @@ void BuildCrowdScene(Scene& scene, int followers) {
   // The crowd: a leader and its followers on a sunflower disc behind it.
   SceneObject* crowd = e.CreateObject("Crowd", &scene);
   auto* walk = crowd->AddComponent<CrowdWalk>();
+  walk->headCount = followers + 1;
   Material* follower = SceneMaterial("Follower", Color::FromBytes(60, 140, 255));
   SceneObject* leader = Child(*crowd, "Leader");
   Character(*leader, SceneMaterial("Leader", Color::FromBytes(255, 200, 40)), 0, false);

@@ -297,36 +297,39 @@ std::vector<glm::vec2> EllipseOutline(glm::vec2 radii, glm::vec2 centre, int ste
   return out;
 }
 
+// Kept low in triangles (about 900 for the figure): crowds draw a thousand of them.
 void CharacterPartInto(Builder& b, CharacterPart part) {
   using R = CharacterRig;
   switch (part) {
     case CharacterPart::Torso:
       b.Capsule(At({0, 0.5f * (R::kHipHeight + R::kNeckHeight), 0}, {1, 1, 0.72f}), 0.17f,
-                R::kNeckHeight - R::kHipHeight + 0.06f);
+                R::kNeckHeight - R::kHipHeight + 0.06f, 8, 12);
       break;
     case CharacterPart::Head:
-      b.Ellipsoid(At({0, R::kNeckHeight + R::kHeadRadius * 0.9f, 0}), glm::vec3(R::kHeadRadius));
+      b.Ellipsoid(At({0, R::kNeckHeight + R::kHeadRadius * 0.9f, 0}), glm::vec3(R::kHeadRadius), 8,
+                  12);
       break;
     case CharacterPart::LeftArm:
     case CharacterPart::RightArm: {
       const glm::vec3 joint = CharacterRig::Joint(part);
-      b.Capsule(At(joint - glm::vec3(0, R::kArmLength * 0.5f, 0)), R::kLimbRadius, R::kArmLength);
-      b.Ellipsoid(At(joint - glm::vec3(0, R::kArmLength, 0)), glm::vec3(R::kLimbRadius * 1.2f), 8,
-                  10);
+      b.Capsule(At(joint - glm::vec3(0, R::kArmLength * 0.5f, 0)), R::kLimbRadius, R::kArmLength, 6,
+                8);
+      b.Ellipsoid(At(joint - glm::vec3(0, R::kArmLength, 0)), glm::vec3(R::kLimbRadius * 1.2f), 4,
+                  6);
       break;
     }
     case CharacterPart::LeftLeg:
     case CharacterPart::RightLeg: {
       const glm::vec3 joint = CharacterRig::Joint(part);
       b.Capsule(At(joint - glm::vec3(0, R::kLegLength * 0.5f, 0)), R::kLimbRadius * 1.1f,
-                R::kLegLength);
+                R::kLegLength, 6, 8);
       b.Box(At({joint.x, 0.025f, 0.03f}), {0.1f, 0.05f, 0.16f});
       break;
     }
     case CharacterPart::Eyes: {
       const float y = R::kNeckHeight + R::kHeadRadius * 1.05f;
       for (float x : {-0.05f, 0.05f})
-        b.Ellipsoid(At({x, y, R::kHeadRadius * 0.88f}), glm::vec3(0.026f, 0.034f, 0.02f), 6, 8);
+        b.Ellipsoid(At({x, y, R::kHeadRadius * 0.88f}), glm::vec3(0.026f, 0.034f, 0.02f), 4, 6);
       break;
     }
     case CharacterPart::Count:

@@ -47,8 +47,10 @@ class SceneRendererTest : public ::testing::Test {
     std::string error;
     context = OffscreenContext::Create(kWidth, kHeight, error);
     ASSERT_NE(context, nullptr) << error;
+    dataDir = std::filesystem::temp_directory_path() /
+              ("throng-render-test-" + std::to_string(::getpid()));
     engine = std::make_unique<Engine>(
-        EngineConfig{{}, std::filesystem::path(THRONG_SOURCE_DIR) / "assets"});
+        EngineConfig{dataDir, std::filesystem::path(THRONG_SOURCE_DIR) / "assets"});
     engine->screen().SetResolution(kWidth, kHeight);
     renderer = std::make_unique<SceneRenderer>();
     ASSERT_TRUE(renderer->Initialize(engine->config().assetsDir, error)) << error;
@@ -57,6 +59,7 @@ class SceneRendererTest : public ::testing::Test {
     renderer.reset();  // GL objects go while the context is current
     engine.reset();
     context.reset();
+    std::filesystem::remove_all(dataDir);
   }
 
   // A camera at z = -5 looking along +z, on a black background.
@@ -118,6 +121,7 @@ class SceneRendererTest : public ::testing::Test {
     return n;
   }
 
+  std::filesystem::path dataDir;
   std::unique_ptr<OffscreenContext> context;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<SceneRenderer> renderer;

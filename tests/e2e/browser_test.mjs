@@ -1,0 +1,367 @@
+// Browser tests of the Emscripten build: serves the build folder on a loopback port, drives
+// Debian's Chromium headless (touch emulation, a phone's screen) with playwright-core, and checks
+// the page through its read-only hook window.throng. Prints the measurements it takes.
+//
+//   node tests/e2e/browser_test.mjs [BUILD_DIR]     (default build/web)
+//
+// Environment: CHROMIUM (the browser, default: chromium on PATH), THRONG_E2E_OUT (where the
+// screenshots go, default <BUILD_DIR>/e2e).
+import { chromium } from 'playwright-core';
+import { PNG } from 'pngjs';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+import { startServer } from './static_server.mjs';
+
+const buildDir = path.resolve(process.argv[2] || 'build/web');
+const outDir = path.resolve(process.env.THRONG_E2E_OUT || path.join(buildDir, 'e2e'));
+const phone = { width: 390, height: 844, deviceScaleFactor: 2 };
+const frameTimeout = 90_000;  // SwiftShader on two cores is slow to start
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {}
+  }
+  throw new Error('no Chromium found: install the Debian package chromium (tools/setup)');
+}
+
+// --- A tiny test runner ---------------------------------------------------------------------
+
+const results = [];
+const measures = [];
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    const note = await body();
+    results.push({ name, ok: true, note });
+    console.log(`[e2e] ok    ${name}${note ? ` (${note})` : ''} ${Date.now() - started} ms`);
+  } catch (error) {
+    results.push({ name, ok: false });
+    console.log(`[e2e] FAIL  ${name}: ${error && error.stack ? error.stack : error}`);
+  }
+}
+function skip(name, why) {
+  results.push({ name, ok: true, skipped: true });
+  console.log(`[e2e] skip  ${name}: ${why}`);
+}
+function measure(text) {
+  measures.push(text);
+  console.log(`[measure] ${text}`);
+}
+function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// --- Page helpers ---------------------------------------------------------------------------
+
+// Opens the page in a fresh phone-like context; collects console errors and page errors.
+async function openPage(browser, query, context = null) {
+  const ctx =
+    context ||
+    (await browser.newContext({
+      viewport: { width: phone.width, height: phone.height },
+      deviceScaleFactor: phone.deviceScaleFactor,
+      hasTouch: true,
+      isMobile: true,
+    }));
+  const page = await ctx.newPage();
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+  await page.goto(`${baseUrl}/index.html${query}`);
+  return { ctx, page, errors };
+}
+
+async function waitFrames(page, count) {
+  await page.waitForFunction(
+    (n) => (window.throng && window.throng.error) || (window.throng && window.throng.frames >= n),
+    count,
+    { polling: 'raf', timeout: frameTimeout },
+  );
+  const error = await page.evaluate(() => window.throng.error);
+  assert(!error, `the page reports: ${error}`);
+}
+
+async function framesNow(page) {
+  return page.evaluate(() => window.throng.frames);
+}
+
+// Waits until the engine has run a few frames after an input.
+async function settle(page, frames = 3) {
+  await waitFrames(page, (await framesNow(page)) + frames);
+}
+
+// Distinct colours of a PNG screenshot (sampled), to tell a picture from a blank canvas.
+function colourCount(pngBuffer) {
+  const png = PNG.sync.read(pngBuffer);
+  const colours = new Set();
+  for (let y = 0; y < png.height; y += 3)
+    for (let x = 0; x < png.width; x += 3) {
+      const i = (y * png.width + x) * 4;
+      colours.add((png.data[i] << 16) | (png.data[i + 1] << 8) | png.data[i + 2]);
+    }
+  return colours.size;
+}
+
+async function shoot(page, name) {
+  const buffer = await page.screenshot();
+  fs.writeFileSync(path.join(outDir, `${name}.png`), buffer);
+  return buffer;
+}
+
+// Touch drags as trusted events through the DevTools protocol (CSS pixels of the page).
+async function drag(page, cdp, from, to, steps = 8) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type: 'touchStart',
+    touchPoints: [{ x: from.x, y: from.y, id: 1 }],
+  });
+  await settle(page, 2);
+  for (let i = 1; i <= steps; ++i) {
+    const x = from.x + ((to.x - from.x) * i) / steps;
+    const y = from.y + ((to.y - from.y) * i) / steps;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 1 }] });
+    await settle(page, 1);
+  }
+}
+async function lift(page, cdp) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await settle(page, 2);
+}
+
+// Milliseconds per frame over `seconds`: the frame interval the page sees (requestAnimationFrame)
+// and the time the program spends per frame (step and draw).
+async function frameTimes(page, seconds) {
+  await settle(page, 10);
+  return page.evaluate(async (ms) => {
+    const startFrames = window.throng.frames;
+    const start = performance.now();
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    const frames = window.throng.frames - startFrames;
+    const elapsed = performance.now() - start;
+    const stats = window.throng.stats();
+    return { interval: frames > 0 ? elapsed / frames : Infinity, frames, stats };
+  }, seconds * 1000);
+}
+
+// --- The tests ------------------------------------------------------------------------------
+
+fs.mkdirSync(outDir, { recursive: true });
+for (const file of ['index.html', 'throng.js', 'throng.wasm', 'throng.data']) {
+  if (!fs.existsSync(path.join(buildDir, file))) {
+    console.error(`[e2e] ${path.join(buildDir, file)} is missing: build the web preset's throng first`);
+    process.exit(1);
+  }
+}
+
+const server = await startServer(buildDir);
+const baseUrl = `http://127.0.0.1:${server.address().port}`;
+console.log(`[e2e] serving ${buildDir} at ${baseUrl}`);
+
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  headless: true,
+  args: [
+    '--no-sandbox',
+    '--enable-unsafe-swiftshader',
+    '--use-angle=swiftshader',
+    '--ignore-gpu-blocklist',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-renderer-backgrounding',
+    '--disable-background-timer-throttling',
+  ],
+});
+
+try {
+  for (const file of ['throng.wasm', 'throng.js', 'throng.data']) {
+    const bytes = fs.readFileSync(path.join(buildDir, file));
+    measure(`${file}: ${bytes.length} bytes, ${zlib.gzipSync(bytes, { level: 9 }).length} gzip`);
+  }
+
+  // The demo scene: a walker that follows the finger's x, counting its runs in stored settings.
+  let demo = null;
+  await check('the page loads and draws without console errors', async () => {
+    demo = await openPage(browser, '?scene=demo');
+    await waitFrames(demo.page, 5);
+    const t = await demo.page.evaluate(() => ({
+      first: window.throng.firstFrameAt,
+      scriptStart: window.throng.loadStartedAt,
+    }));
+    measure(`first frame drawn ${t.first.toFixed(0)} ms after navigation start ` +
+            `(${(t.first - t.scriptStart).toFixed(0)} ms after the page's script ran)`);
+    assert(demo.errors.length === 0, `console errors: ${demo.errors.join(' | ')}`);
+  });
+
+  if (demo) {
+    await check('the canvas has the device pixel ratio and the page does not scroll', async () => {
+      const stats = await demo.page.evaluate(() => window.throng.stats());
+      assert(stats.width === phone.width * phone.deviceScaleFactor, `canvas width ${stats.width}`);
+      assert(stats.height === phone.height * phone.deviceScaleFactor, `canvas height ${stats.height}`);
+      const scroll = await demo.page.evaluate(() => ({
+        w: document.documentElement.scrollWidth,
+        h: document.documentElement.scrollHeight,
+        touch: getComputedStyle(document.getElementById('canvas')).touchAction,
+      }));
+      assert(scroll.w <= phone.width && scroll.h <= phone.height, `scrollable ${scroll.w}x${scroll.h}`);
+      assert(scroll.touch === 'none', `touch-action ${scroll.touch}`);
+      return `${stats.width}x${stats.height}`;
+    });
+
+    await check('a screenshot shows the scene, not a blank canvas', async () => {
+      const colours = colourCount(await shoot(demo.page, 'demo'));
+      assert(colours > 20, `only ${colours} colours`);
+      return `${colours} colours`;
+    });
+
+    await check('stored settings survive a reload', async () => {
+      const before = (await demo.page.evaluate(() => window.throng.state())).demoRuns;
+      await demo.page.reload();
+      await waitFrames(demo.page, 3);
+      const after = (await demo.page.evaluate(() => window.throng.state())).demoRuns;
+      assert(before >= 1 && after === before + 1, `runs ${before} then ${after}`);
+      const stored = await demo.page.evaluate(() => Object.keys(localStorage));
+      assert(stored.some((k) => k.startsWith('throng:')), `local storage keys ${stored}`);
+      assert(demo.errors.length === 0, `console errors: ${demo.errors.join(' | ')}`);
+      return `runs ${before} -> ${after}`;
+    });
+    await demo.ctx.close();
+  }
+
+  // Steering, on the crowd scene (it runs until closed; the demo ends after a few seconds).
+  let crowd = null;
+  await check('the crowd scene loads', async () => {
+    crowd = await openPage(browser, '?scene=crowd-10');
+    await waitFrames(crowd.page, 5);
+    assert(crowd.errors.length === 0, `console errors: ${crowd.errors.join(' | ')}`);
+  });
+  if (crowd) {
+    const state = () => crowd.page.evaluate(() => window.throng.state());
+    await check('a touch drag moves the crowd sideways', async () => {
+      const cdp = await crowd.ctx.newCDPSession(crowd.page);
+      await drag(crowd.page, cdp, { x: 195, y: 600 }, { x: 350, y: 600 });
+      const right = (await state()).crowdX;
+      await drag(crowd.page, cdp, { x: 350, y: 600 }, { x: 40, y: 620 });
+      const left = (await state()).crowdX;
+      await lift(crowd.page, cdp);
+      assert(right > 2, `after dragging right crowdX is ${right}`);
+      assert(left < -2, `after dragging left crowdX is ${left}`);
+      await shoot(crowd.page, 'crowd-dragged');
+      return `x ${right.toFixed(2)} then ${left.toFixed(2)}`;
+    });
+    await check('the mouse stands for the finger', async () => {
+      await crowd.page.mouse.move(360, 500);
+      await crowd.page.mouse.down();
+      await settle(crowd.page);
+      const x = (await state()).crowdX;
+      await crowd.page.mouse.up();
+      assert(x > 2, `crowdX ${x}`);
+    });
+    await check('the crowd scene publishes its state', async () => {
+      const s = await state();
+      assert(s.state === 'Crowd' && s.headCount === 11, JSON.stringify(s));
+      assert(crowd.errors.length === 0, `console errors: ${crowd.errors.join(' | ')}`);
+    });
+    await crowd.ctx.close();
+  }
+
+  // The game, once its main scene ships.
+  const game = await openPage(browser, '');
+  let gameReady = false;
+  try {
+    await waitFrames(game.page, 3);
+    gameReady = (await game.page.evaluate(() => window.throng.state())).state !== null;
+  } catch (e) {
+    console.log(`[e2e] the main scene does not start: ${String(e).split('\n')[0]}`);
+  }
+  if (!gameReady) {
+    for (const name of ['a tap starts play', 'a drag moves the crowd sideways',
+                        'a level played to the end shows the level-complete screen',
+                        'the level index is kept after a reload'])
+      skip(name, "the game's main scene is not there yet (it publishes no state)");
+  } else {
+    await runGameChecks(game);
+  }
+  await game.ctx.close();
+
+  // Frame times with crowds of 100 and 1,000 followers.
+  for (const n of [100, 1000]) {
+    await check(`frame time with ${n} followers`, async () => {
+      const run = await openPage(browser, `?scene=crowd-${n}`);
+      await waitFrames(run.page, 5);
+      const t = await frameTimes(run.page, 4);
+      await shoot(run.page, `crowd-${n}`);
+      await run.ctx.close();
+      measure(`${n} followers in headless Chromium (SwiftShader, ${phone.width * 2}x${phone.height * 2}): ` +
+              `${t.interval.toFixed(1)} ms per frame, ${t.stats.frameMs.toFixed(1)} ms of it in the program, ` +
+              `${t.stats.drawCalls} draw calls`);
+      assert(t.frames > 0, 'no frame drawn');
+    });
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+
+// The game's own checks: title, play, steering, a level to its end, the stored level index.
+async function runGameChecks({ ctx, page, errors }) {
+  const cdp = await ctx.newCDPSession(page);
+  const state = () => page.evaluate(() => window.throng.state());
+  await check('the title screen is the game', async () => {
+    const colours = colourCount(await shoot(page, 'title'));
+    assert(colours > 20, `only ${colours} colours`);
+    assert(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+    return `${(await state()).state}, ${colours} colours`;
+  });
+  await check('a tap starts play', async () => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 600, id: 1 }] });
+    await settle(page, 2);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForFunction(() => window.throng.state().state === 'InGame', null,
+                               { polling: 'raf', timeout: 20_000 });
+  });
+  await check('a drag moves the crowd sideways', async () => {
+    const before = (await state()).crowdX;
+    await drag(page, cdp, { x: 195, y: 600 }, { x: 300, y: 600 });
+    const after = (await state()).crowdX;
+    await lift(page, cdp);
+    assert(after > before, `crowdX ${before} -> ${after}`);
+    await shoot(page, 'play');
+  });
+  const level = (await state()).level;
+  await check('a level played to the end shows the level-complete screen', async () => {
+    // Steer gently from side to side until the level ends one way or the other.
+    const deadline = Date.now() + 120_000;
+    let x = 195;
+    while (Date.now() < deadline) {
+      const s = await state();
+      if (s.state === 'LevelComplete' || s.state === 'Gameover') break;
+      const to = x < 195 ? 240 : 150;
+      await drag(page, cdp, { x, y: 600 }, { x: to, y: 600 }, 4);
+      x = to;
+    }
+    await lift(page, cdp);
+    const end = await state();
+    assert(end.state === 'LevelComplete', `the level ended in ${end.state}`);
+    await shoot(page, 'level-complete');
+  });
+  await check('the level index is kept after a reload', async () => {
+    await page.reload();
+    await waitFrames(page, 3);
+    const after = (await state()).level;
+    assert(after === level + 1, `level ${level} before, ${after} after the reload`);
+  });
+}
+
+const failed = results.filter((r) => !r.ok);
+console.log(`[e2e] ${results.length - failed.length} of ${results.length} passed` +
+            `${results.some((r) => r.skipped) ? ` (${results.filter((r) => r.skipped).length} skipped)` : ''}`);
+process.exit(failed.length ? 1 : 0);
