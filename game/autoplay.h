@@ -7,9 +7,9 @@
 // next index to play is not the one the game would load.
 //
 // It plays the level indices [levelFrom, levelTo] in one run and reports one line per level
-// ("level 3: won, head count 27, 31.4 s"), then a summary line. Driven before every frame by the
-// headless front-end (through platform/core/autoplay_hook.h) or by a test; it must be made before
-// the main scene loads, and it borrows the engine for its whole life.
+// ("level 3: won, head count 27, 31.4 s (Level_04)"), then a summary line. Driven before every
+// frame by the headless front-end (through platform/core/autoplay_hook.h) or by a test; it must be
+// made before the main scene loads, and it borrows the engine for its whole life.
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,7 @@ class PlayerController;
 
 enum class AutoplayMode {
   Best,   // the gate giving the higher head count, the weakest block, every idle character
-  Worst,  // the gate giving the lower head count, the strongest block, no idle character
+  Worst,  // the gate giving the lower head count, the strongest block; ignores idle characters
 };
 
 // "best" or "worst"; false for another name.
