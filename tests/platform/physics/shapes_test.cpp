@@ -18,7 +18,7 @@
 namespace platform {
 namespace {
 
-struct ShapeSpec {
+struct ShapeSetup {
   ShapeKind kind;
   glm::vec3 position{0.0f};
   glm::vec3 euler{0.0f};  // degrees
@@ -30,55 +30,55 @@ struct ShapeSpec {
   glm::vec3 parentScale{1.0f};
 };
 
-ShapeSpec Box(glm::vec3 pos, glm::vec3 size = glm::vec3(1.0f), glm::vec3 euler = {}) {
-  ShapeSpec s{ShapeKind::Box, pos, euler};
+ShapeSetup Box(glm::vec3 pos, glm::vec3 size = glm::vec3(1.0f), glm::vec3 euler = {}) {
+  ShapeSetup s{ShapeKind::Box, pos, euler};
   s.size = size;
   return s;
 }
-ShapeSpec Sphere(glm::vec3 pos, float radius = 0.5f) {
-  ShapeSpec s{ShapeKind::Sphere, pos};
+ShapeSetup Sphere(glm::vec3 pos, float radius = 0.5f) {
+  ShapeSetup s{ShapeKind::Sphere, pos};
   s.radius = radius;
   return s;
 }
-ShapeSpec Capsule(glm::vec3 pos, int direction = 1, float height = 2.0f, glm::vec3 euler = {}) {
-  ShapeSpec s{ShapeKind::Capsule, pos, euler};
+ShapeSetup Capsule(glm::vec3 pos, int direction = 1, float height = 2.0f, glm::vec3 euler = {}) {
+  ShapeSetup s{ShapeKind::Capsule, pos, euler};
   s.direction = direction;
   s.height = height;
   return s;
 }
-ShapeSpec Scaled(ShapeSpec s, glm::vec3 scale) {
+ShapeSetup Scaled(ShapeSetup s, glm::vec3 scale) {
   s.scale = scale;
   return s;
 }
-ShapeSpec UnderParent(ShapeSpec s, glm::vec3 parentScale) {
+ShapeSetup UnderParent(ShapeSetup s, glm::vec3 parentScale) {
   s.parentScale = parentScale;
   return s;
 }
 
-Collider* Make(Engine& engine, const ShapeSpec& spec) {
+Collider* Make(Engine& engine, const ShapeSetup& setup) {
   SceneObject* parent = engine.CreateObject("parent");
-  parent->transform().SetLocalScale(spec.parentScale);
+  parent->transform().SetLocalScale(setup.parentScale);
   SceneObject* o = engine.CreateObject("shape");
   o->transform().SetParent(&parent->transform(), false);
-  o->transform().SetLocalPosition(spec.position);
-  o->transform().SetLocalEulerAngles(spec.euler);
-  o->transform().SetLocalScale(spec.scale);
-  switch (spec.kind) {
+  o->transform().SetLocalPosition(setup.position);
+  o->transform().SetLocalEulerAngles(setup.euler);
+  o->transform().SetLocalScale(setup.scale);
+  switch (setup.kind) {
     case ShapeKind::Box: {
       auto* c = o->AddComponent<BoxCollider>();
-      c->size = spec.size;
+      c->size = setup.size;
       return c;
     }
     case ShapeKind::Sphere: {
       auto* c = o->AddComponent<SphereCollider>();
-      c->radius = spec.radius;
+      c->radius = setup.radius;
       return c;
     }
     case ShapeKind::Capsule: {
       auto* c = o->AddComponent<CapsuleCollider>();
-      c->radius = spec.radius;
-      c->height = spec.height;
-      c->direction = spec.direction;
+      c->radius = setup.radius;
+      c->height = setup.height;
+      c->direction = setup.direction;
       return c;
     }
   }
@@ -87,8 +87,8 @@ Collider* Make(Engine& engine, const ShapeSpec& spec) {
 
 struct OverlapCase {
   const char* name;
-  ShapeSpec first;
-  ShapeSpec second;
+  ShapeSetup first;
+  ShapeSetup second;
   bool overlaps;
 };
 
