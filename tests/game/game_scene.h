@@ -21,6 +21,7 @@
 #include "platform/services/analytics_sink.h"
 #include "platform/services/haptics.h"
 #include "platform/stored_settings.h"
+#include "support/scratch_folder.h"
 #include "toolkit/level_manager/level_data.h"
 #include "toolkit/level_manager/level_manager.h"
 #include "toolkit/level_manager/level_sequence.h"
@@ -28,15 +29,7 @@
 namespace game_test {
 
 inline std::filesystem::path GameScratchFolder(const std::string& what) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "throng_" + what + "_" + info->test_suite_name() + "_" + info->name() + "_" +
-                     std::to_string(::getpid());
-  for (char& c : name)
-    if (c == '/') c = '_';
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
+  return test_support::ScratchFolder(what);
 }
 
 class GameTest : public ::testing::Test {

@@ -11,21 +11,12 @@
 #include <unistd.h>
 
 #include "platform/scene/engine.h"
+#include "support/scratch_folder.h"
 
 namespace patterns_test {
 
 // A scratch folder named after the running test, removed when the test ends.
-inline std::filesystem::path ScratchFolder(const std::string& what) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "throng_" + what + "_" + info->test_suite_name() + "_" + info->name() + "_" +
-                     std::to_string(::getpid());
-  for (char& c : name)
-    if (c == '/') c = '_';
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+using test_support::ScratchFolder;
 
 class ScratchEngineTest : public ::testing::Test {
  protected:
