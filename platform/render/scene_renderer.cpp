@@ -542,6 +542,16 @@ struct SceneRenderer::Impl {
   // --- Meshes ----------------------------------------------------------------------------------
 
   void DrawBatches(const glm::mat4& view, const glm::mat4& projection, Engine& engine) {
+    // Blended copies are drawn from the farthest to the nearest, so that nearer ones cover
+    // farther ones (they write no depth).
+    const glm::vec4 depthRow(view[0][2], view[1][2], view[2][2], view[3][2]);
+    auto depth = [&](const InstanceData& d) { return glm::dot(depthRow, d.model[3]); };
+    for (Batch& b : batches)
+      if (b.key.blended && b.instances.size() > 1)
+        std::sort(
+            b.instances.begin(), b.instances.end(),
+            [&](const InstanceData& x, const InstanceData& y) { return depth(x) < depth(y); });
+
     // One upload for the whole frame: opaque batches first, then blended ones.
     size_t total = 0;
     for (bool blended : {false, true})

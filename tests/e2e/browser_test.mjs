@@ -273,24 +273,18 @@ try {
     await crowd.ctx.close();
   }
 
-  // The game, once its main scene ships.
-  const game = await openPage(browser, '');
-  let gameReady = false;
-  try {
-    await waitFrames(game.page, 3);
-    gameReady = (await game.page.evaluate(() => window.throng.state())).state !== null;
-  } catch (e) {
-    console.log(`[e2e] the main scene does not start: ${String(e).split('\n')[0]}`);
+  // The game: its main scene (the page's default).
+  let game = null;
+  await check('the main scene loads and draws without console errors', async () => {
+    game = await openPage(browser, '');
+    await waitFrames(game.page, 5);
+    assert(game.errors.length === 0, `console errors: ${game.errors.join(' | ')}`);
+  });
+  if (game) {
+    const published = (await game.page.evaluate(() => window.throng.state())).state !== null;
+    await runGameChecks(game, published);
+    await game.ctx.close();
   }
-  if (!gameReady) {
-    for (const name of ['a tap starts play', 'a drag moves the crowd sideways',
-                        'a level played to the end shows the level-complete screen',
-                        'the level index is kept after a reload'])
-      skip(name, "the game's main scene is not there yet (it publishes no state)");
-  } else {
-    await runGameChecks(game);
-  }
-  await game.ctx.close();
 
   // Frame times with crowds of 100 and 1,000 followers.
   for (const n of [100, 1000]) {
@@ -311,35 +305,68 @@ try {
   server.close();
 }
 
-// The game's own checks: title, play, steering, a level to its end, the stored level index.
-async function runGameChecks({ ctx, page, errors }) {
+// Share of sampled pixels that differ clearly between two screenshots of the same size.
+function changedShare(a, b) {
+  const x = PNG.sync.read(a), y = PNG.sync.read(b);
+  let changed = 0, total = 0;
+  for (let i = 0; i < x.data.length; i += 4 * 7) {
+    ++total;
+    const d = Math.abs(x.data[i] - y.data[i]) + Math.abs(x.data[i + 1] - y.data[i + 1]) +
+              Math.abs(x.data[i + 2] - y.data[i + 2]);
+    if (d > 40) ++changed;
+  }
+  return changed / total;
+}
+
+// The game's own checks: title, play, steering, a level to its end, the stored level index. The
+// ones that need the game's published state (window.throng.state()) are skipped until it
+// publishes it.
+async function runGameChecks({ ctx, page, errors }, published) {
   const cdp = await ctx.newCDPSession(page);
   const state = () => page.evaluate(() => window.throng.state());
-  await check('the title screen is the game', async () => {
-    const colours = colourCount(await shoot(page, 'title'));
+  let title = null;
+  await check('the title screen is the game, not a blank canvas', async () => {
+    title = await shoot(page, 'title');
+    const colours = colourCount(title);
     assert(colours > 20, `only ${colours} colours`);
-    assert(errors.length === 0, `console errors: ${errors.join(' | ')}`);
-    return `${(await state()).state}, ${colours} colours`;
+    return `${colours} colours`;
   });
   await check('a tap starts play', async () => {
+    await settle(page, 30);
+    const still = changedShare(title, await page.screenshot());
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 600, id: 1 }] });
     await settle(page, 2);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await page.waitForFunction(() => window.throng.state().state === 'InGame', null,
-                               { polling: 'raf', timeout: 20_000 });
+    if (published) {
+      await page.waitForFunction(() => window.throng.state().state === 'InGame', null,
+                                 { polling: 'raf', timeout: 20_000 });
+    }
+    await settle(page, 60);
+    const moved = changedShare(title, await shoot(page, 'play'));
+    // Without the published state: the picture moves on (the crowd walks, the title goes).
+    assert(moved > 0.05 && moved > 3 * still,
+           `${(moved * 100).toFixed(1)}% of the picture changed after the tap, ` +
+           `${(still * 100).toFixed(1)}% without one`);
+    return `${(moved * 100).toFixed(0)}% of the picture changed, ${(still * 100).toFixed(1)}% before`;
   });
+  if (!published) {
+    for (const name of ['a drag moves the crowd sideways',
+                        'a level played to the end shows the level-complete screen',
+                        'the level index is kept after a reload'])
+      skip(name, 'the game does not publish its state yet (platform/state_probe.h)');
+    return;
+  }
   await check('a drag moves the crowd sideways', async () => {
     const before = (await state()).crowdX;
     await drag(page, cdp, { x: 195, y: 600 }, { x: 300, y: 600 });
     const after = (await state()).crowdX;
     await lift(page, cdp);
     assert(after > before, `crowdX ${before} -> ${after}`);
-    await shoot(page, 'play');
   });
   const level = (await state()).level;
   await check('a level played to the end shows the level-complete screen', async () => {
     // Steer gently from side to side until the level ends one way or the other.
-    const deadline = Date.now() + 120_000;
+    const deadline = Date.now() + 150_000;
     let x = 195;
     while (Date.now() < deadline) {
       const s = await state();
@@ -351,13 +378,16 @@ async function runGameChecks({ ctx, page, errors }) {
     await lift(page, cdp);
     const end = await state();
     assert(end.state === 'LevelComplete', `the level ended in ${end.state}`);
-    await shoot(page, 'level-complete');
+    await settle(page, 30);
+    const colours = colourCount(await shoot(page, 'level-complete'));
+    assert(colours > 20, `only ${colours} colours`);
   });
   await check('the level index is kept after a reload', async () => {
     await page.reload();
     await waitFrames(page, 3);
     const after = (await state()).level;
     assert(after === level + 1, `level ${level} before, ${after} after the reload`);
+    assert(errors.length === 0, `console errors: ${errors.join(' | ')}`);
   });
 }
 

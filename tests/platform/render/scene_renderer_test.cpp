@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -33,6 +34,14 @@ namespace platform {
 namespace {
 
 constexpr int kWidth = 90, kHeight = 160;
+
+// Mesa's software rasteriser draws on worker threads that trip the leak checker's thread stopping
+// at exit now and then ("Tracer caught signal 11"); drawing on the test's own thread avoids it.
+// Set before the first context starts the driver.
+const bool kMesaOnOneThread = [] {
+  ::setenv("LP_NUM_THREADS", "0", 0);
+  return true;
+}();
 
 struct Pixel {
   int r, g, b;
@@ -190,6 +199,19 @@ TEST_F(SceneRendererTest, TranslucentColoursBlendOverWhatIsBehind) {
   AddMesh("Quad", NewMaterial(Color(1, 0, 0, 0.5f)), {0, 0, 0}, 3);
   Draw();
   EXPECT_TRUE(At(kWidth / 2, kHeight / 2).Near(128, 0, 128, 6));
+}
+
+TEST_F(SceneRendererTest, TranslucentCopiesAreDrawnFarthestFirst) {
+  AddCamera();
+  // The nearer red pane first in the hierarchy; the farther blue one must not end up on top.
+  Material* red = NewMaterial(Color(1, 0, 0, 0.8f));
+  Material* blue = NewMaterial(Color(0, 0, 1, 0.8f));
+  AddMesh("Quad", red, {0, 0, -1}, 3);
+  AddMesh("Quad", blue, {0, 0, 1}, 3);
+  Draw();
+  const Pixel p = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(p.r, 150);
+  EXPECT_LT(p.b, 60);
 }
 
 TEST_F(SceneRendererTest, StripesUseBothColours) {
