@@ -365,19 +365,40 @@ async function runGameChecks({ ctx, page, errors }, published) {
   });
   const level = (await state()).level;
   await check('a level played to the end shows the level-complete screen', async () => {
-    // Steer gently from side to side until the level ends one way or the other.
+    // The first level as authored: +5 on the left at z 30, idle characters on the right at z 52,
+    // X2 on the right at z 80, then a row that a crowd of 18 breaks through any block. The finger
+    // stays down and moves a few pixels per step toward the lane the crowd should be in.
+    const lane = (z) => (z < 40 ? -3 : z < 100 ? 3 : 0);
+    // From a fresh start: the press that starts play is the one that steers.
+    await page.reload();
+    await waitFrames(page, 3);
     const deadline = Date.now() + 150_000;
     let x = 195;
-    while (Date.now() < deadline) {
+    await cdp.send('Input.dispatchTouchEvent', {
+      type: 'touchStart',
+      touchPoints: [{ x, y: 600, id: 1 }],
+    });
+    await settle(page, 2);
+    const track = [];
+    for (;;) {
       const s = await state();
+      if (track.length === 0 || Math.abs(s.crowdZ - track[track.length - 1].z) > 10)
+        track.push({ z: Math.round(s.crowdZ), x: s.crowdX.toFixed(1), n: s.headCount });
       if (s.state === 'LevelComplete' || s.state === 'Gameover') break;
-      const to = x < 195 ? 240 : 150;
-      await drag(page, cdp, { x, y: 600 }, { x: to, y: 600 }, 4);
-      x = to;
+      assert(Date.now() < deadline, `still ${s.state} at z ${s.crowdZ}`);
+      const error = lane(s.crowdZ) - s.crowdX;
+      const step = Math.abs(error) < 0.3 ? 0 : Math.max(-20, Math.min(20, error * 8));
+      x += step;
+      await cdp.send('Input.dispatchTouchEvent', {
+        type: 'touchMove',
+        touchPoints: [{ x, y: 600, id: 1 }],
+      });
+      await settle(page, 1);
     }
     await lift(page, cdp);
     const end = await state();
-    assert(end.state === 'LevelComplete', `the level ended in ${end.state}`);
+    assert(end.state === 'LevelComplete',
+           `the level ended in ${end.state} (z, x, head count: ${JSON.stringify(track)})`);
     await settle(page, 30);
     const colours = colourCount(await shoot(page, 'level-complete'));
     assert(colours > 20, `only ${colours} colours`);

@@ -1,7 +1,8 @@
 // A static file server for the browser build, on a loopback port. Used by the browser tests and
 // runnable on its own to play the browser build:
 //
-//   node tests/e2e/static_server.mjs [FOLDER] [PORT]    (default build/web, a free port)
+//   node tests/e2e/static_server.mjs [FOLDER] [PORT] [HOST]
+//   (default build/web, a free port, 127.0.0.1; THRONG_HOST also sets the host)
 //
 // It prints the address to open.
 import http from 'node:http';
@@ -53,7 +54,7 @@ export function startServer(folder, port = 0, host = '127.0.0.1') {
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const folder = process.argv[2] || 'build/web';
   const port = Number(process.argv[3] || 0);
-  const host = process.env.THRONG_HOST || '127.0.0.1';
+  const host = process.argv[4] || process.env.THRONG_HOST || '127.0.0.1';
   const server = await startServer(folder, port, host);
   console.log(`Throng in the browser: http://${host}:${server.address().port}/index.html`);
 }
