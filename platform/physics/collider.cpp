@@ -6,9 +6,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/physics_world.h"
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/transform.h"
-#include "platform/reflection/type_registry.h"
 
 namespace platform {
 

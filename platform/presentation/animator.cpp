@@ -5,8 +5,9 @@
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/engine.h"
 
-THRONG_REFLECT_ENUM_VALUES(platform::AnimatorParameterType, "platform.AnimatorControllerParameterType",
-                           {"Float", 1}, {"Int", 3}, {"Bool", 4}, {"Trigger", 9});
+THRONG_REFLECT_ENUM_VALUES(platform::AnimatorParameterType,
+                           "platform.AnimatorControllerParameterType", {"Float", 1}, {"Int", 3},
+                           {"Bool", 4}, {"Trigger", 9});
 THRONG_REFLECT(platform::AnimatorParameter, "platform.AnimatorControllerParameter") {
   using P = platform::AnimatorParameter;
   type.Field("name", &P::name)
@@ -84,6 +85,8 @@ void Animator::Rebind() {
   ++rebindCount_;
 }
 
-void Animator::Update() { stateTime_ += engine().clock().deltaTime() * speed; }
+void Animator::Update() {
+  stateTime_ += engine().clock().deltaTime() * speed;
+}
 
 }  // namespace platform

@@ -34,7 +34,8 @@ glm::mat4 Camera::worldToCameraMatrix() const {
   // The object looks along +z; the camera space looks along -z, so flip z.
   const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1));
   const Transform& t = transform();
-  const glm::mat4 world = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+  const glm::mat4 world =
+      glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
   return flip * glm::inverse(world);
 }
 

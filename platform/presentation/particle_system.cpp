@@ -55,7 +55,8 @@ void ParticleSystem::StopSelf(bool clear) {
 
 void ParticleSystem::Play(bool withChildren) {
   if (!withChildren) return PlaySelf();
-  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->PlaySelf();
+  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+    p->PlaySelf();
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {

@@ -17,6 +17,8 @@ THRONG_REFLECT(platform::SceneLighting, "platform.SceneLighting", platform::Beha
 
 namespace platform {
 
-RenderSettings& RenderSettings::Current() { return engine().renderSettings(); }
+RenderSettings& RenderSettings::Current() {
+  return engine().renderSettings();
+}
 
 }  // namespace platform

@@ -72,11 +72,10 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran last (not OnDisable)
-  bool registered_ = false;  // in the engine's frame lists
+  bool registered_ = false;    // in the engine's frame lists
   uint64_t creationIndex_ = 0;
-  size_t slot_ = 0;  // index in the engine's sorted list
+  size_t slot_ = 0;       // index in the engine's sorted list
   int routineCount_ = 0;  // entries in the routine list hosted here, ended ones included
 };
 
 }  // namespace platform
-

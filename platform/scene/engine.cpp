@@ -44,7 +44,8 @@ Engine::~Engine() {
   // Everything still alive gets its disable and destroy callbacks while the subsystems exist, so
   // that static registrations (singletons, listeners) are cleared before the engine goes.
   for (auto& scene : scenes_->allScenes())
-    for (SceneObject* root : std::vector<SceneObject*>(scene->GetRootGameObjects())) DeleteTree(root);
+    for (SceneObject* root : std::vector<SceneObject*>(scene->GetRootGameObjects()))
+      DeleteTree(root);
   destroyQueue_.clear();
   delayed_.clear();
   g_current = previous_;
@@ -55,7 +56,9 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
 StoredSettings& Engine::settings() {
   if (!settings_) settings_ = std::make_unique<StoredSettings>(config_.dataDir / "settings.json");
@@ -68,9 +71,15 @@ AnalyticsSink& Engine::analytics() {
   return *analytics_;
 }
 
-void Engine::SetHaptics(std::unique_ptr<Haptics> h) { haptics_ = std::move(h); }
-void Engine::SetAudio(std::unique_ptr<AudioOutput> a) { audio_ = std::move(a); }
-void Engine::SetAnalytics(std::unique_ptr<AnalyticsSink> a) { analytics_ = std::move(a); }
+void Engine::SetHaptics(std::unique_ptr<Haptics> h) {
+  haptics_ = std::move(h);
+}
+void Engine::SetAudio(std::unique_ptr<AudioOutput> a) {
+  audio_ = std::move(a);
+}
+void Engine::SetAnalytics(std::unique_ptr<AnalyticsSink> a) {
+  analytics_ = std::move(a);
+}
 
 // --- Behaviour bookkeeping ---
 
@@ -180,7 +189,8 @@ void Engine::MergeAdded() {
 void Engine::CompactBehaviours() {
   if (!behavioursDirty_) return;
   behavioursDirty_ = false;
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
+                    behaviours_.end());
   for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
 }
 
@@ -275,7 +285,9 @@ void Engine::EndOfFrame() {
   CompactBehaviours();
 }
 
-void Engine::Quit() { quitRequested_ = true; }
+void Engine::Quit() {
+  quitRequested_ = true;
+}
 
 void Engine::Shutdown() {
   if (shutDown_) return;
@@ -334,8 +346,9 @@ void Engine::DestroyImmediate(Object* object) {
 void Engine::DontDestroyOnLoad(SceneObject* object) {
   if (!object) return;
   if (object->transform().parent()) {
-    Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root "
-                 "GameObjects.");
+    Log::Warning(
+        "DontDestroyOnLoad only works for root GameObjects or components on root "
+        "GameObjects.");
     return;
   }
   if (Scene* s = object->scene()) s->RemoveRoot(object);

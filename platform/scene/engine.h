@@ -186,6 +186,8 @@ class Engine {
   Engine* previous_ = nullptr;
 };
 
-inline Engine& engine() { return Engine::Current(); }
+inline Engine& engine() {
+  return Engine::Current();
+}
 
 }  // namespace platform

@@ -10,6 +10,8 @@ Object::Object() : anchor_(std::make_shared<detail::Anchor>()), instanceId_(g_ne
   anchor_->object = this;
 }
 
-Object::~Object() { anchor_->object = nullptr; }
+Object::~Object() {
+  anchor_->object = nullptr;
+}
 
 }  // namespace platform

@@ -196,6 +196,8 @@ void Behaviour::StopCoroutine(RoutineHandle routine) {
   Engine::Current().routines().Stop(routine);
 }
 
-void Behaviour::StopAllCoroutines() { Engine::Current().routines().StopAll(*this); }
+void Behaviour::StopAllCoroutines() {
+  Engine::Current().routines().StopAll(*this);
+}
 
 }  // namespace platform

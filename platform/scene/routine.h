@@ -21,10 +21,10 @@ namespace platform {
 struct RoutineWait {
   enum class Kind { None, NextFrame, GameSeconds, RealSeconds, Condition, Routine };
   Kind kind = Kind::None;
-  double until = 0;            // clock value at which the wait ends
-  int64_t suspendFrame = 0;    // a routine never resumes in the frame it suspended in
+  double until = 0;          // clock value at which the wait ends
+  int64_t suspendFrame = 0;  // a routine never resumes in the frame it suspended in
   std::function<bool()> condition;
-  uint64_t routineId = 0;      // for Kind::Routine
+  uint64_t routineId = 0;  // for Kind::Routine
 };
 
 class Routine {
@@ -67,7 +67,7 @@ struct RoutineHandle {
 namespace detail {
 // Fills in the promise's wait; the engine reads it each frame.
 void SuspendWith(std::coroutine_handle<Routine::promise_type> h, RoutineWait wait);
-}
+}  // namespace detail
 
 // --- Things a routine can co_await ---
 struct NextFrame {

@@ -52,7 +52,9 @@ std::string SceneManager::SceneNameByBuildIndex(int index) const {
   return build_[static_cast<size_t>(index)].name;
 }
 
-int SceneManager::sceneCount() const { return static_cast<int>(scenes_.size()) - 1; }
+int SceneManager::sceneCount() const {
+  return static_cast<int>(scenes_.size()) - 1;
+}
 
 Scene* SceneManager::GetSceneAt(int index) const {
   if (index < 0 || index >= sceneCount()) return nullptr;
@@ -108,7 +110,8 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
   engine.ResumeCallbacks();
   if (!ok) {
     Log::Error("Scene '" + name + "' refused: " + error);
-    for (SceneObject* root : std::vector<SceneObject*>(scene->roots_)) engine.DestroyImmediate(root);
+    for (SceneObject* root : std::vector<SceneObject*>(scene->roots_))
+      engine.DestroyImmediate(root);
     return nullptr;
   }
   if (mode == LoadSceneMode::Single) {

@@ -50,8 +50,12 @@ void SceneObject::SetSceneRecursive(Scene* scene) {
   for (Transform* c : transform_.children()) c->gameObject().SetSceneRecursive(scene);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+const std::string& Component::name() const {
+  return owner_->name();
+}
 
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
@@ -59,6 +63,8 @@ void Behaviour::SetEnabled(bool value) {
   if (Engine::HasCurrent()) Engine::Current().OnBehaviourEnabledChanged(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject().activeInHierarchy();
+}
 
 }  // namespace platform

@@ -1,6 +1,6 @@
-// A named object in a scene: a transform, an active flag, a layer and an ordered list of components.
-// A scene object owns its components and its child objects; a scene owns its root objects.
-// Create objects through Engine::CreateObject or Instantiate, never with new.
+// A named object in a scene: a transform, an active flag, a layer and an ordered list of
+// components. A scene object owns its components and its child objects; a scene owns its root
+// objects. Create objects through Engine::CreateObject or Instantiate, never with new.
 #pragma once
 
 #include <memory>

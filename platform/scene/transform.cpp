@@ -7,8 +7,8 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "platform/log.h"
-#include "platform/scene/scene.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 
@@ -42,14 +42,16 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
   return deg;
 }
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+  return QuatToEuler(localRotation_);
+}
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   localRotation_ = EulerToQuat(degrees);
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
@@ -70,8 +72,12 @@ void Transform::SetRotation(const glm::quat& q) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+  return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
@@ -123,7 +129,9 @@ void Transform::SetSiblingIndex(int index) {
   }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
   const Transform* at = this;
@@ -168,8 +176,10 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(*this)) {
-    Log::Error("SetParent: '" + owner_.name() + "' cannot become a child of itself or of its own "
-               "descendant '" + newParent->owner_.name() + "'");
+    Log::Error("SetParent: '" + owner_.name() +
+               "' cannot become a child of itself or of its own "
+               "descendant '" +
+               newParent->owner_.name() + "'");
     return;
   }
   const bool wasActive = owner_.activeInHierarchy();

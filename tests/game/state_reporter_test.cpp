@@ -12,7 +12,9 @@ namespace {
 
 class StateReporterTest : public MainSceneTest {
  protected:
-  platform::Json Published() { return platform::ParseJson(platform::StateProbe::ToJson(), "probe"); }
+  platform::Json Published() {
+    return platform::ParseJson(platform::StateProbe::ToJson(), "probe");
+  }
 };
 
 TEST_F(StateReporterTest, FollowsTheStateLevelAndCrowd) {

@@ -126,7 +126,8 @@ TEST_F(PresentationTest, CameraConversionsAndViewOverride) {
 }
 
 TEST_F(PresentationTest, AuthoredAsContent) {
-  AssetDatabase db(std::filesystem::path(THRONG_SOURCE_DIR) / "tests/platform/presentation/fixtures");
+  AssetDatabase db(std::filesystem::path(THRONG_SOURCE_DIR) /
+                   "tests/platform/presentation/fixtures");
   auto tmpl = Template::FromJson(ParseJson(R"({
     "name": "Gate",
     "components": [
@@ -135,7 +136,9 @@ TEST_F(PresentationTest, AuthoredAsContent) {
       {"type": "platform.Animator", "fields": {"controller": "Character",
         "parameters": [{"name": "Walk", "type": "Bool", "defaultBool": true}]}},
       {"type": "platform.ParticleSystem", "fields": {"look": "Confetti", "burst": 40, "stopAction": "Destroy"}}
-    ]})", "gate.json"), "gate.json", db);
+    ]})",
+                                           "gate.json"),
+                                 "gate.json", db);
   SceneObject* gate = Instantiate(*tmpl);
   ASSERT_NE(gate, nullptr);
   auto* r = gate->GetComponent<MeshRenderer>();

@@ -25,7 +25,8 @@ class LifecycleTest : public ::testing::Test {
 TEST_F(LifecycleTest, FirstFrameRunsCallbacksInEngineOrder) {
   SceneObject* o = engine.CreateObject("a");
   o->AddComponent<Recorder>(&log, "a");
-  EXPECT_EQ(log, (CallLog{"a.Awake", "a.OnEnable"})) << "creation and enable run inside AddComponent";
+  EXPECT_EQ(log, (CallLog{"a.Awake", "a.OnEnable"}))
+      << "creation and enable run inside AddComponent";
   engine.Step(0.02f);
   EXPECT_EQ(log, (CallLog{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
                           "a.LateUpdate"}));
@@ -33,7 +34,8 @@ TEST_F(LifecycleTest, FirstFrameRunsCallbacksInEngineOrder) {
   engine.Destroy(o);
   EXPECT_TRUE(log.empty()) << "destruction waits for the end of the frame";
   engine.Step(0.02f);
-  EXPECT_EQ(log, (CallLog{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(log,
+            (CallLog{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowGameTimeAtFiftyHertz) {
@@ -66,8 +68,8 @@ TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
   engine.CreateObject("p")->AddComponent<Recorder>(&log, "plainB");
   log.clear();
   engine.Step(0.01f);  // no physics step
-  EXPECT_EQ(Only(log, "Start"), (CallLog{"first.Start", "second.Start", "plainA.Start",
-                                         "plainB.Start", "late.Start"}));
+  EXPECT_EQ(Only(log, "Start"),
+            (CallLog{"first.Start", "second.Start", "plainA.Start", "plainB.Start", "late.Start"}));
   EXPECT_EQ(Only(log, "Update"), (CallLog{"first.Update", "second.Update", "plainA.Update",
                                           "plainB.Update", "late.Update"}));
 }

@@ -1,10 +1,10 @@
 // A steady frame (nothing created or destroyed) makes no heap allocation in the engine.
 #include <gtest/gtest.h>
 
+#include "../support/allocation_counter.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/scene/engine.h"
-#include "../support/allocation_counter.h"
 
 namespace platform {
 namespace {
