@@ -17,8 +17,8 @@ THRONG_REFLECT(platform::SceneLighting, "platform.SceneLighting", platform::Beha
 
 namespace platform {
 
-RenderSettings& RenderSettings::Current() {
-  return engine().renderSettings();
+void SceneLighting::Awake() {
+  engine().renderSettings() = settings;
 }
 
 }  // namespace platform

@@ -7,15 +7,13 @@
 
 namespace platform {
 
+// Read and written through engine().renderSettings().
 struct RenderSettings {
   bool fog = false;
   Color fogColor = Color(0.5f, 0.5f, 0.5f, 1);
   float fogStartDistance = 30;
   float fogEndDistance = 120;
   Color ambientLight = Color(0.45f, 0.45f, 0.5f, 1);
-
-  // The settings of the current engine (engine().renderSettings()).
-  static RenderSettings& Current();
 };
 
 class SceneLighting : public Behaviour {
@@ -23,7 +21,7 @@ class SceneLighting : public Behaviour {
   RenderSettings settings;
 
  protected:
-  void Awake() override { RenderSettings::Current() = settings; }
+  void Awake() override;
 };
 
 }  // namespace platform

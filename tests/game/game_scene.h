@@ -28,13 +28,9 @@
 
 namespace game_test {
 
-inline std::filesystem::path GameScratchFolder(const std::string& what) {
-  return test_support::ScratchFolder(what);
-}
-
 class GameTest : public ::testing::Test {
  protected:
-  GameTest() : dataDir(GameScratchFolder("game")) { Restart(); }
+  GameTest() : dataDir(test_support::ScratchFolder("game")) { Restart(); }
   ~GameTest() override {
     engine.reset();
     std::filesystem::remove_all(dataDir);
