@@ -14,8 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/formation_matching.h"
-#include "game/utils.h"
+#include "game/crowd/formation_matching.h"
+#include "game/support/utils.h"
 
 namespace {
 

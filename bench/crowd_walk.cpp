@@ -14,16 +14,16 @@
 
 #include <unistd.h>
 
-#include "game/crowd_random.h"
-#include "game/custom_camera.h"
-#include "game/game_manager.h"
-#include "game/player_controller.h"
-#include "game/ui_manager.h"
+#include "game/support/crowd_random.h"
+#include "game/presentation/custom_camera.h"
+#include "game/flow/game_manager.h"
+#include "game/crowd/player_controller.h"
+#include "game/flow/ui_manager.h"
 #include "platform/content/asset_database.h"
 #include "platform/content/template.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/presentation/camera.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "toolkit/level_manager/level_manager.h"
 #include "toolkit/level_manager/level_sequence_by_loop.h"
 #include "toolkit/level_manager/prefab_level_data.h"

@@ -2,8 +2,8 @@
 // with many routines waiting.
 #include <benchmark/benchmark.h>
 
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

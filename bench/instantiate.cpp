@@ -9,9 +9,9 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/template.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 namespace bench_instantiate {
 

@@ -16,12 +16,12 @@
 
 #include <unistd.h>
 
-#include "game/autoplay.h"
-#include "game/crowd_random.h"
+#include "game/autoplay/autoplay.h"
+#include "game/support/crowd_random.h"
 #include "platform/content/scene_loader.h"
-#include "platform/core/startup.h"
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/startup.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/services/haptics.h"
 #include "toolkit/core/extensions/random_source.h"
 

@@ -13,10 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

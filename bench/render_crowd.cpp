@@ -1,4 +1,4 @@
-// Drawing the crowd scene (platform/render/crowd_scene.h) offscreen with Mesa's software
+// Drawing the crowd scene (backends/showcase/crowd_scene.h) offscreen with Mesa's software
 // renderer: one whole frame (engine step, scene walk, instance upload, draw, glFinish) with 100
 // and 1,000 followers, at a phone-like 540x960. Prints the draw calls, instances and triangles of
 // a frame as counters: the crowd is drawn instanced, so its draw calls do not grow with it.
@@ -10,13 +10,13 @@
 #include <set>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/render/crowd_scene.h"
-#include "platform/render/gles.h"
-#include "platform/render/offscreen_context.h"
-#include "platform/render/scene_renderer.h"
-#include "platform/scene/engine.h"
-#include "platform/ui/screen.h"
+#include "platform/base/log.h"
+#include "backends/showcase/crowd_scene.h"
+#include "backends/render/gles.h"
+#include "backends/render/offscreen_context.h"
+#include "backends/render/scene_renderer.h"
+#include "platform/engine/engine.h"
+#include "platform/display/screen.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_runner.h"
 

@@ -9,12 +9,9 @@ function(throng_warnings target)
   endif()
 endfunction()
 
-# A layer is every .cpp under its folder (front-ends under platform/app excluded), linked
-# to the layer below it.
+# A layer is every .cpp under its folder, linked to the layer below it.
 function(throng_layer name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/platform/app/")
-  list(FILTER sources EXCLUDE REGEX "/platform/render/")
   if(NOT sources)
     set(stub ${CMAKE_BINARY_DIR}/generated/${name}_empty.cpp)
     file(CONFIGURE OUTPUT ${stub} CONTENT "// The ${name} layer has no sources yet.\n")

@@ -1,7 +1,7 @@
 #include "monetisation/analytics/analytics.h"
 
 #include "monetisation/analytics/analytics_time.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/services/analytics_sink.h"
 #include "toolkit/core/design_patterns/engine_run.h"
 #include "toolkit/core/float_text.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
-#include "toolkit/core/build/attributes.h"
+#include "platform/engine/engine.h"
+#include "toolkit/core/build_settings/attributes.h"
 
 namespace VantoraTools::OrlumManager::Analyticss {
 

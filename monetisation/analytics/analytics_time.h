@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 #include "toolkit/core/design_patterns/singleton_auto_initialize.h"
 
 namespace VantoraTools::OrlumManager::Analyticss {

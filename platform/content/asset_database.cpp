@@ -4,8 +4,8 @@
 
 #include "platform/content/object_builder.h"
 #include "platform/content/template.h"
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/content/asset.h"
-#include "platform/json_io.h"
+#include "platform/base/json_io.h"
 #include "platform/reflection/type_registry.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include "platform/content/asset_database.h"
 #include "platform/content/template.h"
 #include "platform/reflection/reference_target.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform::content {

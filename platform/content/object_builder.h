@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/json_io.h"
+#include "platform/base/json_io.h"
 #include "platform/reflection/type_registry.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/object_builder.h"
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 

@@ -2,9 +2,9 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/object_builder.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 THRONG_REFLECT(platform::Template, "platform.Template", platform::Asset) {
   type.Abstract();

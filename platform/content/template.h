@@ -26,7 +26,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/content/asset.h"
-#include "platform/json_io.h"
+#include "platform/base/json_io.h"
 #include "platform/reflection/field_codec.h"
 #include "platform/scene/scene_object.h"
 

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/json_io.h"
-#include "platform/scene/engine.h"
-#include "platform/ui/screen.h"
+#include "platform/base/clock.h"
+#include "platform/base/json_io.h"
+#include "platform/engine/engine.h"
+#include "platform/display/screen.h"
 
 namespace platform {
 

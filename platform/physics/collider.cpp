@@ -7,7 +7,7 @@
 
 #include "platform/physics/physics_world.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/transform.h"
 
 namespace platform {

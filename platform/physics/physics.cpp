@@ -1,7 +1,7 @@
 #include "platform/physics/physics.h"
 
 #include "platform/physics/physics_world.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/physics/collider.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform {

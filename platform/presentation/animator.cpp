@@ -1,9 +1,9 @@
 #include "platform/presentation/animator.h"
 
-#include "platform/clock.h"
-#include "platform/log.h"
+#include "platform/base/clock.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 THRONG_REFLECT_ENUM_VALUES(platform::AnimatorParameterType,
                            "platform.AnimatorControllerParameterType", {"Float", 1}, {"Int", 3},

@@ -3,8 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
-#include "platform/ui/screen.h"
+#include "platform/engine/engine.h"
+#include "platform/display/screen.h"
 
 THRONG_REFLECT(platform::Camera, "platform.Camera", platform::Behaviour) {
   using C = platform::Camera;

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/color.h"
+#include "platform/base/color.h"
 #include "platform/scene/component.h"
 
 namespace platform {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/content/asset.h"
-#include "platform/core/color.h"
+#include "platform/base/color.h"
 
 namespace platform {
 

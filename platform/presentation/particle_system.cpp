@@ -1,8 +1,8 @@
 #include "platform/presentation/particle_system.h"
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 THRONG_REFLECT_ENUM(platform::ParticleStopAction, "platform.ParticleSystemStopAction", "None",
                     "Disable", "Destroy");

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/color.h"
+#include "platform/base/color.h"
 #include "platform/scene/component.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 // SceneLighting behaviour writes its authored values into it when the scene loads.
 #pragma once
 
-#include "platform/core/color.h"
+#include "platform/base/color.h"
 #include "platform/scene/component.h"
 
 namespace platform {

@@ -32,8 +32,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/content/asset.h"
-#include "platform/core/color.h"
-#include "platform/json_io.h"
+#include "platform/base/color.h"
+#include "platform/base/json_io.h"
 #include "platform/reflection/load_context.h"
 #include "platform/scene/object.h"
 

@@ -3,7 +3,7 @@
 #include "platform/content/asset_database.h"
 #include "platform/reflection/reference_target.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 

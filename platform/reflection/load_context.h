@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/json_io.h"
+#include "platform/base/json_io.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/json_io.h"
+#include "platform/base/json_io.h"
 #include "platform/reflection/load_context.h"
 
 namespace platform {

@@ -42,7 +42,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/json_io.h"
+#include "platform/base/json_io.h"
 #include "platform/reflection/field_codec.h"
 #include "platform/reflection/load_context.h"
 #include "platform/scene/object.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/clock.h"
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/clock.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/routine_runner.h"
 
 namespace platform {

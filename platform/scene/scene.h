@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/event.h"
+#include "platform/base/event.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 
 namespace platform {

@@ -12,9 +12,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/clock.h"
-#include "platform/json_io.h"
-#include "platform/log.h"
+#include "platform/base/clock.h"
+#include "platform/base/json_io.h"
+#include "platform/base/log.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/shake_path.h"
 #include "platform/tween/tween_runner.h"

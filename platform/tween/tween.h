@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/color.h"
+#include "platform/base/color.h"
 #include "platform/scene/object.h"
 #include "platform/tween/ease.h"
 

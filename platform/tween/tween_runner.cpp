@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/clock.h"
-#include "platform/scene/engine.h"
+#include "platform/base/clock.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 

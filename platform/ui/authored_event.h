@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/event.h"
-#include "platform/json_io.h"
+#include "platform/base/event.h"
+#include "platform/base/json_io.h"
 #include "platform/reflection/field_codec.h"
 #include "platform/scene/component.h"
 

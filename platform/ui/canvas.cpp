@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/screen.h"
+#include "platform/display/screen.h"
 
 namespace platform {
 

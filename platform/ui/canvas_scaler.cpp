@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/reflection/type_registry.h"
-#include "platform/ui/screen.h"
+#include "platform/display/screen.h"
 
 namespace platform {
 

@@ -4,9 +4,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"

@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/core/color.h"
+#include "platform/base/color.h"
 #include "platform/scene/component.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include "platform/ui/pointer_input_source.h"
 
 #include "platform/input/input.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/color.h"
+#include "platform/base/color.h"
 
 namespace platform {
 

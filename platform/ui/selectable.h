@@ -4,7 +4,7 @@
 // it still catches the pointer (and so blocks what lies below) while it does not react.
 #pragma once
 
-#include "platform/core/color.h"
+#include "platform/base/color.h"
 #include "platform/scene/component.h"
 #include "platform/ui/pointer_events.h"
 

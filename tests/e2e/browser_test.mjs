@@ -353,7 +353,7 @@ async function runGameChecks({ ctx, page, errors }, published) {
     for (const name of ['a drag moves the crowd sideways',
                         'a level played to the end shows the level-complete screen',
                         'the level index is kept after a reload'])
-      skip(name, 'the game does not publish its state yet (platform/state_probe.h)');
+      skip(name, 'the game does not publish its state yet (platform/services/state_probe.h)');
     return;
   }
   await check('a drag moves the crowd sideways', async () => {

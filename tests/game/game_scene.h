@@ -11,16 +11,16 @@
 #include <memory>
 #include <string>
 
-#include "game/game_manager.h"
-#include "game/ui_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/ui_manager.h"
 #include "platform/content/asset_database.h"
 #include "platform/content/scene_loader.h"
-#include "platform/core/startup.h"
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/startup.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/services/analytics_sink.h"
 #include "platform/services/haptics.h"
-#include "platform/stored_settings.h"
+#include "platform/services/stored_settings.h"
 #include "support/scratch_folder.h"
 #include "toolkit/level_manager/level_data.h"
 #include "toolkit/level_manager/level_manager.h"

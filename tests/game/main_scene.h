@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
-#include "game/custom_camera.h"
-#include "game/game_manager.h"
-#include "game/input_manager.h"
-#include "game/player_controller.h"
-#include "game/ui_manager.h"
+#include "game/presentation/custom_camera.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/input_manager.h"
+#include "game/crowd/player_controller.h"
+#include "game/flow/ui_manager.h"
 #include "game_scene.h"
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 #include "platform/input/input.h"
 #include "platform/input/queued_input_source.h"
-#include "platform/ui/screen.h"
+#include "platform/display/screen.h"
 #include "platform/ui/text.h"
 
 namespace game_test {

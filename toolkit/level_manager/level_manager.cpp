@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/content/asset_database.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
 #include "toolkit/core/design_patterns/singleton_attribute.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/level_manager/prefab_level_data.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
 #include "toolkit/core/extensions/scene_object_x.h"
 #include "toolkit/level_manager/level_manager.h"

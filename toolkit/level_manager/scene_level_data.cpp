@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "toolkit/core/design_patterns/singleton_attribute.h"
 #include "toolkit/level_manager/level_manager.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "monetisation/analytics/analytics_time.h"
-#include "platform/clock.h"
-#include "platform/scene/engine.h"
+#include "platform/base/clock.h"
+#include "platform/engine/engine.h"
 #include "platform/services/analytics_sink.h"
 
 namespace {

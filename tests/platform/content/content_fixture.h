@@ -10,8 +10,8 @@
 
 #include "content_types.h"
 #include "platform/content/asset_database.h"
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 
 namespace content_test {
 

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 #include "platform/input/input.h"
-#include "platform/json_io.h"
-#include "platform/log.h"
-#include "platform/scene/engine.h"
-#include "platform/ui/screen.h"
+#include "platform/base/json_io.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/display/screen.h"
 
 namespace platform {
 namespace {

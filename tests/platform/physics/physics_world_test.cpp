@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "../support/allocation_counter.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/physics.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 namespace {

@@ -11,9 +11,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/physics/collider.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 namespace {

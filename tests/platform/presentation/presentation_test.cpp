@@ -4,14 +4,14 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/template.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/presentation/animator.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/particle_system.h"
 #include "platform/presentation/render_settings.h"
 #include "platform/presentation/renderer.h"
-#include "platform/scene/engine.h"
-#include "platform/ui/screen.h"
+#include "platform/engine/engine.h"
+#include "platform/display/screen.h"
 
 namespace platform {
 namespace {

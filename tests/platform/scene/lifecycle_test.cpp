@@ -2,9 +2,9 @@
 // phases, disable and destroy, activation cascades and execution order.
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/clock.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "recorder.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 namespace platform::testing {
 

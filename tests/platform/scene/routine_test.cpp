@@ -2,9 +2,9 @@
 // conditions, stopping, and the end of a routine whose host goes away.
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/clock.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/routine_runner.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 // frame, unloading, the persistent scene, and refused scenes that leave everything as it was.
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "recorder.h"
 
 namespace platform {

@@ -4,8 +4,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "recorder.h"
 
 namespace platform {

@@ -1,9 +1,9 @@
 // Trigger reports to an object's behaviours stop once a receiver has destroyed the other collider.
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/physics/collider.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 namespace {

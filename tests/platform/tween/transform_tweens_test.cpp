@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/tween/shake_path.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_runner.h"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "../support/allocation_counter.h"
-#include "platform/clock.h"
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/clock.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/tween/animation_curve.h"
 #include "platform/tween/tween_runner.h"
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/screen.h"
+#include "platform/display/screen.h"
 
 namespace platform {
 namespace {

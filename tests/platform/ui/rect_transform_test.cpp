@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 namespace platform {
 namespace {

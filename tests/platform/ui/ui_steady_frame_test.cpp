@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/allocation_counter.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/grid_layout_group.h"

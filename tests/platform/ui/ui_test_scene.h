@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/screen.h"
+#include "platform/display/screen.h"
 
 namespace platform::testing {
 

@@ -10,8 +10,8 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/template.h"
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "toolkit/level_manager/level_manager.h"
 #include "toolkit/level_manager/level_sequence_by_loop.h"
 #include "toolkit/level_manager/prefab_level_data.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/content/asset_database.h"
-#include "platform/json_io.h"
+#include "platform/base/json_io.h"
 #include "toolkit/level_manager/level_sequence_by_loop.h"
 #include "toolkit/level_manager/level_sequence_by_loop_and_hub.h"
 #include "toolkit/level_manager/level_sequence_by_loop_and_step.h"

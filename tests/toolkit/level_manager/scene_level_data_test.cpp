@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "level_manager_fixture.h"
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 
 namespace level_manager_test {
 namespace {

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace VantoraTools::Core::DesignPatterns::Datastores {
 

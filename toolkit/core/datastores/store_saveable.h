@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "toolkit/core/datastores/element_saveable.h"
 #include "toolkit/core/datastores/guid.h"
 #include "toolkit/core/datastores/store.h"

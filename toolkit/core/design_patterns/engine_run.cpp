@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 namespace VantoraTools::Core::DesignPatterns::Helpers {
 

@@ -1,6 +1,6 @@
 #include "toolkit/core/design_patterns/event_bus.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "toolkit/core/design_patterns/type_names.h"
 
 namespace VantoraTools::Core::DesignPatterns {

@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/event.h"
+#include "platform/base/event.h"
 #include "toolkit/core/design_patterns/base_event_bus_action.h"
 
 namespace VantoraTools::Core::DesignPatterns {

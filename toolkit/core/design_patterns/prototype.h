@@ -17,7 +17,7 @@
 
 #include "platform/content/template.h"
 #include "platform/scene/component.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/rect_transform.h"

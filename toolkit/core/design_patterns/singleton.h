@@ -15,9 +15,9 @@
 
 #include <type_traits>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/component.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/object.h"
 #include "toolkit/core/design_patterns/engine_run.h"
 #include "toolkit/core/design_patterns/singleton_attribute.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <typeindex>
 
-#include "platform/json_io.h"
+#include "platform/base/json_io.h"
 #include "platform/reflection/type_registry.h"
 
 namespace VantoraTools::Core::DesignPatterns {

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/core/startup.h"
-#include "platform/log.h"
+#include "platform/engine/startup.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "toolkit/core/design_patterns/engine_run.h"
 #include "toolkit/core/design_patterns/singleton_support.h"
 

@@ -27,7 +27,7 @@ template <>
 class SingletonAutoInitialize<void> : public platform::Behaviour {
  public:
   // The start-up scan: creates every registered concrete subclass once. Runs as a start-up step
-  // (platform/core/startup.h); a second call during the same engine run does nothing.
+  // (platform/engine/startup.h); a second call during the same engine run does nothing.
   static void InitializeAll(platform::Engine& engine);
 
  protected:

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/content/asset_database.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "toolkit/core/design_patterns/engine_run.h"
 #include "toolkit/core/design_patterns/singleton_settings_asset_attribute.h"
 

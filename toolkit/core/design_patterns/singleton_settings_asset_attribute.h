@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/json_io.h"
+#include "platform/base/json_io.h"
 #include "platform/reflection/type_registry.h"
 
 namespace VantoraTools::Core::DesignPatterns {

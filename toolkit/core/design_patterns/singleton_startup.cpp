@@ -1,6 +1,6 @@
 // The singleton framework's start-up: settings assets are loaded first, so that the managers
 // created next can read them in their creation step.
-#include "platform/core/startup.h"
+#include "platform/engine/startup.h"
 #include "toolkit/core/design_patterns/singleton_auto_initialize.h"
 #include "toolkit/core/design_patterns/singleton_settings_asset.h"
 

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "platform/log.h"
-#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "toolkit/core/design_patterns/type_names.h"
 
 namespace VantoraTools::Core::DesignPatterns::Helpers {

@@ -17,7 +17,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene_object.h"

@@ -1,7 +1,7 @@
 #include "toolkit/core/design_patterns/state_machine_updater.h"
 
 #include "platform/reflection/type_registry.h"
-#include "toolkit/core/build/attributes.h"
+#include "toolkit/core/build_settings/attributes.h"
 
 namespace VantoraTools::Core::DesignPatterns::Helpers {
 

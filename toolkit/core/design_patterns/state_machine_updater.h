@@ -3,7 +3,7 @@
 // singleton). Its events are plain engine events: add and remove listeners on the main thread.
 #pragma once
 
-#include "platform/core/event.h"
+#include "platform/base/event.h"
 #include "toolkit/core/design_patterns/singleton_auto_initialize.h"
 
 namespace VantoraTools::Core::DesignPatterns::Helpers {

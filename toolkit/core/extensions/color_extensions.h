@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/color.h"
+#include "platform/base/color.h"
 
 namespace VantoraTools::Core::Extensions {
 

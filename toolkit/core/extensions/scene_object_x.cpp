@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
 
 namespace VantoraTools::Core::Extensions {

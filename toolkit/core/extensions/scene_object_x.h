@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 
 namespace VantoraTools::Core::Extensions {
 

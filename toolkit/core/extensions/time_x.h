@@ -2,7 +2,7 @@
 // pass the clock (the engine's, engine.clock()) or a reading of it as now.
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 
 namespace VantoraTools::Core::Extensions {
 

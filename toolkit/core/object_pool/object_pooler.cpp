@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/scene/transform.h"
 #include "toolkit/core/design_patterns/singleton_support.h"
 #include "toolkit/core/design_patterns/type_names.h"

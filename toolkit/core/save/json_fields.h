@@ -23,7 +23,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/json_io.h"
+#include "platform/base/json_io.h"
 
 namespace VantoraTools::Core::Save {
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/data_dir.h"
+#include "platform/base/data_dir.h"
 
 namespace VantoraTools::Core::Save {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/atomic_file.h"
+#include "platform/base/atomic_file.h"
 
 namespace VantoraTools::Core::Save {
 

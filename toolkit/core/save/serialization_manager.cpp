@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
-#include "platform/atomic_file.h"
-#include "platform/log.h"
+#include "platform/base/atomic_file.h"
+#include "platform/base/log.h"
 #include "toolkit/core/save/save_settings.h"
 
 namespace VantoraTools::Core::Save {

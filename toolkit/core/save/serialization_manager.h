@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/json_io.h"
+#include "platform/base/json_io.h"
 #include "toolkit/core/save/json_fields.h"
 
 namespace VantoraTools::Core::Save {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
 #include "toolkit/core/design_patterns/event_bus.h"
 #include "toolkit/level_manager/example/prefab_level_example.h"

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/json_io.h"
-#include "platform/log.h"
+#include "platform/base/json_io.h"
+#include "platform/base/log.h"
 #include "toolkit/core/save/save_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "toolkit/core/design_patterns/scratch_engine.h"
 

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "support/scratch_folder.h"
 
 namespace patterns_test {

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "toolkit/core/design_patterns/scratch_engine.h"
 
 namespace stand_ins {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "toolkit/core/design_patterns/scratch_engine.h"
 #include "toolkit/core/design_patterns/singleton_auto_initialize.h"
 #include "toolkit/core/design_patterns/state_machine_updater.h"

@@ -9,8 +9,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/clock.h"
-#include "platform/core/color.h"
+#include "platform/base/clock.h"
+#include "platform/base/color.h"
 
 #include "toolkit/core/extensions/color_extensions.h"
 #include "toolkit/core/extensions/layer_mask_x.h"

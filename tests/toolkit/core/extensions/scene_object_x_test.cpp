@@ -1,7 +1,7 @@
 // Scene-object, transform, component and UI-rectangle helpers.
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/particle_system.h"
 #include "platform/ui/rect_transform.h"

@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 #include "platform/content/asset_database.h"
 #include "platform/content/template.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/scene/engine.h"
+#include "platform/engine/engine.h"
 #include "toolkit/core/design_patterns/scratch_engine.h"
 
 namespace pool_stand_ins {

@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "platform/atomic_file.h"
-#include "platform/log.h"
+#include "platform/base/atomic_file.h"
+#include "platform/base/log.h"
 #include "toolkit/core/save/save_settings.h"
 
 namespace save_test {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "toolkit/core/save/example_save_data.h"
 #include "toolkit/core/save/save_test_support.h"
 #include "toolkit/core/save/scriptable_save_data.h"

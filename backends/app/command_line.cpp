@@ -1,0 +1,125 @@
+#include "backends/app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+bool ParseInt(const std::string& text, int& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+const char* Usage() {
+  return "usage: throng [--headless] [--scene NAME] [--frames N] [--frame-time SECONDS]\n"
+         "              [--input FILE] [--data-dir DIR] [--assets DIR]\n"
+         "              [--autoplay[=MODE]] [--levels A-B] [--screenshot FILE.png] [--help]\n"
+         "  --headless        run without a window, with a fixed frame time\n"
+         "  --scene NAME      scene to load first (default: the game's main scene)\n"
+         "  --frames N        stop after N frames (default: when the scene quits)\n"
+         "  --frame-time S    seconds per headless frame (default 1/60)\n"
+         "  --input FILE      scripted input: '<seconds> down|move|up <x> <y>' per line,\n"
+         "                    x and y as fractions of the screen, origin lower-left\n"
+         "  --data-dir DIR    folder for settings, saves and analytics\n"
+         "                    (default: $XDG_DATA_HOME/throng or ~/.local/share/throng)\n"
+         "  --assets DIR      folder of the shipped content (default: the built-in one)\n"
+         "  --autoplay[=MODE] headless: the built-in player plays the game through its\n"
+         "                    input and prints one line per level; MODE best (default)\n"
+         "                    takes the better gate and the weakest block, worst the\n"
+         "                    opposite\n"
+         "  --levels A-B      with --autoplay: play level indices A to B (default: every\n"
+         "                    authored level once)\n"
+         "  --screenshot F    headless: write what the camera sees after the last frame\n";
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a.rfind("--autoplay=", 0) == 0) {
+      o.autoplay = true;
+      o.autoplayMode = a.substr(std::string("--autoplay=").size());
+      if (o.autoplayMode.empty()) {
+        error = "--autoplay= expects a mode, e.g. --autoplay=worst";
+        return std::nullopt;
+      }
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      const std::string* v = value("a scene name");
+      if (!v) return std::nullopt;
+      o.scene = *v;
+    } else if (a == "--frames") {
+      const std::string* v = value("a number of frames");
+      if (!v) return std::nullopt;
+      if (!ParseInt(*v, o.frames) || o.frames < 0) {
+        error = "--frames expects a whole number >= 0, got '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--frame-time") {
+      const std::string* v = value("seconds");
+      if (!v) return std::nullopt;
+      char* end = nullptr;
+      float t = std::strtof(v->c_str(), &end);
+      if (end != v->c_str() + v->size() || !std::isfinite(t) || t <= 0 || t > 1) {
+        error = "--frame-time expects seconds between 0 and 1, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.frameTime = t;
+    } else if (a == "--input") {
+      const std::string* v = value("a file");
+      if (!v) return std::nullopt;
+      o.input = *v;
+    } else if (a == "--data-dir") {
+      const std::string* v = value("a folder");
+      if (!v) return std::nullopt;
+      o.dataDir = *v;
+    } else if (a == "--assets") {
+      const std::string* v = value("a folder");
+      if (!v) return std::nullopt;
+      o.assetsDir = *v;
+    } else if (a == "--screenshot") {
+      const std::string* v = value("a file");
+      if (!v) return std::nullopt;
+      o.screenshot = *v;
+    } else if (a == "--levels") {
+      const std::string* v = value("a range A-B");
+      if (!v) return std::nullopt;
+      size_t dash = v->find('-');
+      if (dash == std::string::npos || !ParseInt(v->substr(0, dash), o.levelFrom) ||
+          !ParseInt(v->substr(dash + 1), o.levelTo) || o.levelFrom < 0 || o.levelTo < o.levelFrom) {
+        error = "--levels expects A-B with 0 <= A <= B, got '" + *v + "'";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  if (o.levelFrom >= 0 && !o.autoplay) {
+    error = "--levels plays levels with the built-in player: add --autoplay";
+    return std::nullopt;
+  }
+  if (o.autoplay && !o.input.empty()) {
+    error = "--autoplay and --input both drive the input: choose one";
+    return std::nullopt;
+  }
+  // The built-in player drives the headless front-end only.
+  if (o.autoplay) o.headless = true;
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,233 @@
+// GLFW window, input and frame loop. The window's framebuffer is the engine's screen; the cursor is
+// turned into pixels of that framebuffer with the origin at the lower-left corner.
+#include "backends/app/desktop_window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "backends/showcase/demo_scene.h"
+#include "platform/base/clock.h"
+#include "platform/content/scene_loader.h"
+#include "platform/engine/startup.h"
+#include "platform/base/data_dir.h"
+#include "platform/input/input.h"
+#include "platform/input/queued_input_source.h"
+#include "platform/base/log.h"
+#include "backends/showcase/crowd_scene.h"
+#include "backends/render/gles.h"
+#include "backends/render/scene_renderer.h"
+#include "backends/render/screenshot.h"
+#include "platform/engine/engine.h"
+#include "platform/display/screen.h"
+
+namespace app {
+
+namespace {
+
+// What the GLFW callbacks reach through the window's user pointer.
+struct Session {
+  platform::Engine* engine = nullptr;
+  platform::QueuedInputSource* input = nullptr;  // owned by the engine's input
+  bool pressed = false;
+};
+
+glm::vec2 CursorPixels(GLFWwindow* window, double x, double y) {
+  int ww = 0, wh = 0, fw = 0, fh = 0;
+  glfwGetWindowSize(window, &ww, &wh);
+  glfwGetFramebufferSize(window, &fw, &fh);
+  const double sx = ww > 0 ? static_cast<double>(fw) / ww : 1.0;
+  const double sy = wh > 0 ? static_cast<double>(fh) / wh : 1.0;
+  return {static_cast<float>(x * sx), static_cast<float>(fh - y * sy)};
+}
+
+// Null once the frame loop is over (the window may still report focus changes as it closes).
+Session* SessionOf(GLFWwindow* window) {
+  return static_cast<Session*>(glfwGetWindowUserPointer(window));
+}
+
+void OnMouseButton(GLFWwindow* window, int button, int action, int) {
+  Session* session = SessionOf(window);
+  if (button != GLFW_MOUSE_BUTTON_LEFT || !session) return;
+  Session& s = *session;
+  double x = 0, y = 0;
+  glfwGetCursorPos(window, &x, &y);
+  const glm::vec2 p = CursorPixels(window, x, y);
+  if (action == GLFW_PRESS && !s.pressed) {
+    s.pressed = true;
+    s.input->Push(platform::PointerEventKind::Down, 0, p);
+  } else if (action == GLFW_RELEASE && s.pressed) {
+    s.pressed = false;
+    s.input->Push(platform::PointerEventKind::Up, 0, p);
+  }
+}
+
+void OnCursor(GLFWwindow* window, double x, double y) {
+  Session* s = SessionOf(window);
+  if (s && s->pressed)
+    s->input->Push(platform::PointerEventKind::Move, 0, CursorPixels(window, x, y));
+}
+
+void OnFocus(GLFWwindow* window, int focused) {
+  Session* session = SessionOf(window);
+  if (!session) return;
+  Session& s = *session;
+  // A press that loses the window (alt-tab while dragging) never sees its release.
+  if (!focused && s.pressed) {
+    s.pressed = false;
+    double x = 0, y = 0;
+    glfwGetCursorPos(window, &x, &y);
+    s.input->Push(platform::PointerEventKind::Cancel, 0, CursorPixels(window, x, y));
+  }
+  s.engine->SetFocus(focused != 0);
+}
+
+void OnFramebufferSize(GLFWwindow* window, int w, int h) {
+  Session* s = SessionOf(window);
+  if (s && w > 0 && h > 0) s->engine->screen().SetResolution(w, h);
+}
+
+void OnGlfwError(int code, const char* text) {
+  std::fprintf(stderr, "throng: GLFW error 0x%X: %s\n", static_cast<unsigned>(code), text);
+}
+
+// A portrait window about 9:16, as tall as most of the screen allows.
+GLFWwindow* OpenWindow() {
+  int height = 800;
+  if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+    int x = 0, y = 0, w = 0, h = 0;
+    glfwGetMonitorWorkarea(monitor, &x, &y, &w, &h);
+    if (h > 0) height = std::clamp(h * 85 / 100, 480, 1280);
+  }
+  const int width = height * 9 / 16;
+  glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_SAMPLES, 4);
+  // EGL first: the GLES library then talks to the same driver as the offscreen screenshots.
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+  GLFWwindow* window = glfwCreateWindow(width, height, "Throng", nullptr, nullptr);
+  if (!window) {
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
+    window = glfwCreateWindow(width, height, "Throng", nullptr, nullptr);
+  }
+  return window;
+}
+
+// The frame just drawn (before the buffer swap), as a PNG: --screenshot with --frames.
+int WriteWindowPicture(const std::filesystem::path& file, int w, int h) {
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  std::vector<uint8_t> rows(bottomUp.size());
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(&bottomUp[static_cast<size_t>(h - 1 - y) * row], row,
+                &rows[static_cast<size_t>(y) * row]);
+  for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+  std::string error;
+  if (!platform::WritePng(file, w, h, rows, error)) {
+    std::fprintf(stderr, "throng: screenshot not written: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("screenshot: %s\n", file.string().c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+int RunDesktop(const Options& options) {
+  glfwSetErrorCallback(OnGlfwError);
+  if (!glfwInit()) {
+    std::fprintf(stderr, "throng: no window system to open a window on\n");
+    return 1;
+  }
+  GLFWwindow* window = OpenWindow();
+  if (!window) {
+    std::fprintf(stderr, "throng: could not open a window with an OpenGL ES 3.0 context\n");
+    glfwTerminate();
+    return 1;
+  }
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(1);
+
+  platform::EngineConfig config;
+  config.dataDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
+  config.assetsDir = options.assetsDir.empty() ? std::filesystem::path(THRONG_SOURCE_DIR "/assets")
+                                               : options.assetsDir;
+  std::error_code ec;
+  std::filesystem::create_directories(config.dataDir, ec);
+  int status = 0;
+  {
+    platform::Engine engine(config);
+    platform::RegisterContentScenes(engine);
+    RegisterDemoScene(engine);
+    platform::RegisterCrowdScenes(engine);
+    platform::RunStartupSteps(engine);
+
+    Session session;
+    session.engine = &engine;
+    auto source = std::make_unique<platform::QueuedInputSource>();
+    session.input = source.get();
+    engine.input().SetSource(std::move(source));
+    glfwSetWindowUserPointer(window, &session);
+    glfwSetMouseButtonCallback(window, OnMouseButton);
+    glfwSetCursorPosCallback(window, OnCursor);
+    glfwSetWindowFocusCallback(window, OnFocus);
+    glfwSetFramebufferSizeCallback(window, OnFramebufferSize);
+    int fw = 0, fh = 0;
+    glfwGetFramebufferSize(window, &fw, &fh);
+    engine.screen().SetResolution(std::max(fw, 1), std::max(fh, 1));
+
+    platform::SceneRenderer renderer;
+    std::string error;
+    const std::string scene = options.scene.empty() ? "Main" : options.scene;
+    if (!renderer.Initialize(config.assetsDir, error)) {
+      std::fprintf(stderr, "throng: the renderer cannot start: %s\n", error.c_str());
+      status = 1;
+    } else if (!engine.scenes().LoadScene(scene)) {
+      std::fprintf(stderr, "throng: the scene '%s' could not be loaded (see the log above)\n",
+                   scene.c_str());
+      status = 1;
+    } else {
+      platform::Log::Message("[Desktop] " + platform::DescribeGlContext());
+      double last = glfwGetTime();
+      int frame = 0;
+      while (!glfwWindowShouldClose(window) && !engine.quitRequested() &&
+             (options.frames < 0 || frame < options.frames)) {
+        glfwPollEvents();
+        const double now = glfwGetTime();
+        const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
+        last = now;
+        engine.Step(dt);
+        glfwGetFramebufferSize(window, &fw, &fh);
+        if (fw > 0 && fh > 0) renderer.Render(engine, fw, fh);
+        ++frame;
+        const bool last = frame == options.frames;
+        if (last && !options.screenshot.empty())
+          status = WriteWindowPicture(options.screenshot, fw, fh);
+        glfwSwapBuffers(window);
+      }
+    }
+    engine.Shutdown();
+    glfwSetWindowUserPointer(window, nullptr);
+  }  // the renderer's GL objects go while the context is current
+  glfwDestroyWindow(window);
+  glfwTerminate();
+  return status;
+}
+
+}  // namespace app

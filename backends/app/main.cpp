@@ -1,0 +1,35 @@
+// Entry point of the throng program: parses the options and hands over to a front-end.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "backends/app/command_line.h"
+#include "backends/app/headless_runner.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/app/web_front_end.h"
+#else
+#include "backends/app/desktop_window.h"
+#endif
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  std::optional<app::Options> options = app::ParseCommandLine(args, error);
+  if (!options) {
+    std::fprintf(stderr, "throng: %s\n%s", error.c_str(), app::Usage());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(app::Usage(), stdout);
+    return 0;
+  }
+#ifdef __EMSCRIPTEN__
+  return app::RunWeb(*options);
+#else
+  if (options->headless) return app::RunHeadless(*options);
+  if (app::DisplayAvailable()) return app::RunDesktop(*options);
+  std::fprintf(stderr,
+               "throng: no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless\n");
+  return app::RunHeadless(*options);
+#endif
+}

@@ -1,0 +1,277 @@
+// The built-in player's lane choice. The next obstacle ahead (a group of gates side by side, or a
+// block row) is cut into lanes: stretches of x on which the leader touches exactly one gate or
+// block, or none. Each lane's outcome is the head count after it (0 when the crowd would be used
+// up); the mode takes the highest or the lowest, the nearest lane on a tie, and steers to the
+// lane's middle, where the leader is farthest from the neighbours.
+#include "game/autoplay/autoplay_route.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "game/track/block.h"
+#include "game/track/block_row.h"
+#include "game/crowd/crowd_member.h"
+#include "game/track/custom_level.h"
+#include "game/crowd/player_controller.h"
+#include "game/track/portal.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/scene_object.h"
+
+namespace {
+
+// Resolution of the lane search along x.
+constexpr float kStep = 0.05f;
+// Gates whose fronts lie this close along z belong to one group.
+constexpr float kGroupDepth = 1.0f;
+// Lateral speed assumed when judging whether an idle character can be reached in time, units
+// per second of lateral travel per unit of forward travel (the player steers at about 15 units
+// per second while the crowd walks 8).
+constexpr float kLateralPerForward = 0.6f;
+// Forward room kept between an idle character and the obstacle after it.
+constexpr float kIdleMargin = 3.0f;
+
+struct Span {
+  float minX, maxX;
+};
+
+// One thing the leader can touch in an obstacle: its x extent and the head count after it.
+struct Choice {
+  Span span;
+  int outcome;  // head count after it; below 1: the crowd is used up
+  std::string what;
+};
+
+struct Obstacle {
+  float frontZ = std::numeric_limits<float>::max();  // nearest z of its volumes
+  std::vector<Choice> choices;
+  int freeOutcome = 0;  // head count when touching nothing (unchanged)
+};
+
+std::optional<platform::Bounds> BoundsOf(const platform::SceneObject& pObject) {
+  auto* collider = pObject.GetComponentInChildren<platform::Collider>();
+  if (!collider || !collider->enabled()) return std::nullopt;
+  return collider->bounds();
+}
+
+bool Alive(const platform::SceneObject& pObject) {
+  return !pObject.destroyRequested() && pObject.activeInHierarchy();
+}
+
+// The gates ahead, grouped by z, and the block rows ahead: the nearest one.
+std::optional<Obstacle> NextObstacle(const CustomLevel& pLevel, float pLeaderBackZ,
+                                     int pHeadCount) {
+  std::optional<Obstacle> next;
+  auto consider = [&](Obstacle&& pObstacle) {
+    if (pObstacle.choices.empty()) return;
+    if (!next || pObstacle.frontZ < next->frontZ) next = std::move(pObstacle);
+  };
+
+  // Gates: the nearest group of gates side by side ahead in which none was used yet (walking
+  // through one gate of a pair passes the pair).
+  struct Gate {
+    platform::Bounds bounds;
+    const Portal* portal;
+    bool used;
+  };
+  std::vector<Gate> gates;
+  for (Portal* portal : pLevel.gameObject().GetComponentsInChildren<Portal>()) {
+    const platform::Collider* trigger = portal->trigger();
+    if (!Alive(portal->gameObject()) || !trigger) continue;
+    const platform::Bounds b = trigger->bounds();
+    if (b.max.z > pLeaderBackZ) gates.push_back({b, portal, !trigger->enabled()});
+  }
+  std::sort(gates.begin(), gates.end(),
+            [](const Gate& a, const Gate& b) { return a.bounds.min.z < b.bounds.min.z; });
+  for (size_t first = 0; first < gates.size();) {
+    size_t end = first;
+    bool used = false;
+    while (end < gates.size() && gates[end].bounds.min.z <= gates[first].bounds.min.z + kGroupDepth)
+      used |= gates[end++].used;
+    if (!used) {
+      Obstacle group;
+      group.frontZ = gates[first].bounds.min.z;
+      group.freeOutcome = pHeadCount;
+      for (size_t i = first; i < end; ++i) {
+        const Portal& p = *gates[i].portal;
+        group.choices.push_back(
+            {{gates[i].bounds.min.x, gates[i].bounds.max.x},
+             HeadCountAfterGate(static_cast<int>(p.portalType), p.byValue, pHeadCount),
+             "gate " + Portal::LabelFor(p.portalType, p.byValue)});
+      }
+      consider(std::move(group));
+      break;
+    }
+    first = end;
+  }
+
+  // Block rows: every block of a row that still stands; a row costs the hit points of the block
+  // touched. An outcome below 1 uses the crowd up, the lower the stronger the block.
+  for (BlockRow* row : pLevel.gameObject().GetComponentsInChildren<BlockRow>()) {
+    if (row->destroyed() || !Alive(row->gameObject())) continue;
+    Obstacle wall;
+    wall.freeOutcome = pHeadCount;
+    for (const auto& handle : row->blocks()) {
+      const Block* block = handle.get();
+      if (!block || !Alive(block->gameObject())) continue;
+      const std::optional<platform::Bounds> b = BoundsOf(block->gameObject());
+      if (!b || b->max.z <= pLeaderBackZ) continue;
+      wall.frontZ = std::min(wall.frontZ, b->min.z);
+      const int hp = block->hp();
+      wall.choices.push_back(
+          {{b->min.x, b->max.x}, pHeadCount - hp, "block " + std::to_string(hp)});
+    }
+    consider(std::move(wall));
+  }
+  return next;
+}
+
+// Which choices the leader touches with its centre at x.
+std::vector<size_t> Touched(const Obstacle& pObstacle, float pX, float pHalfWidth) {
+  std::vector<size_t> touched;
+  for (size_t i = 0; i < pObstacle.choices.size(); ++i) {
+    const Span& s = pObstacle.choices[i].span;
+    if (pX + pHalfWidth >= s.minX && pX - pHalfWidth <= s.maxX) touched.push_back(i);
+  }
+  return touched;
+}
+
+struct Lane {
+  float from, to;  // x of the leader's centre
+  int outcome;
+  std::string what;
+};
+
+// The stretches of [-limit, limit] on which the leader touches one choice or none.
+std::vector<Lane> LanesOf(const Obstacle& pObstacle, float pLimit, float pHalfWidth) {
+  std::vector<Lane> lanes;
+  std::optional<size_t> open;  // index in lanes of the lane being extended
+  long previous = -2;          // choice touched at the previous step (-1 none)
+  for (float x = -pLimit; x <= pLimit + 1e-4f; x += kStep) {
+    const std::vector<size_t> touched = Touched(pObstacle, x, pHalfWidth);
+    long current = touched.size() == 1 ? static_cast<long>(touched[0]) : -1;
+    if (touched.size() > 1) {
+      open.reset();
+      previous = -2;
+      continue;
+    }
+    if (open && current == previous) {
+      lanes[*open].to = x;
+      continue;
+    }
+    if (current >= 0) {
+      const Choice& c = pObstacle.choices[static_cast<size_t>(current)];
+      lanes.push_back({x, x, c.outcome, c.what});
+    } else {
+      lanes.push_back({x, x, pObstacle.freeOutcome, "free lane"});
+    }
+    open = lanes.size() - 1;
+    previous = current;
+  }
+  return lanes;
+}
+
+RouteTarget Toward(const Lane& pLane) {
+  return {(pLane.from + pLane.to) * 0.5f, pLane.what, true};
+}
+
+}  // namespace
+
+bool ParseAutoplayMode(const std::string& pName, AutoplayMode& pMode) {
+  if (pName == "best") {
+    pMode = AutoplayMode::Best;
+    return true;
+  }
+  if (pName == "worst") {
+    pMode = AutoplayMode::Worst;
+    return true;
+  }
+  return false;
+}
+
+const char* AutoplayModeName(AutoplayMode pMode) {
+  return pMode == AutoplayMode::Best ? "best" : "worst";
+}
+
+int HeadCountAfterGate(int pType, int pValue, int pHeadCount) {
+  const float n = static_cast<float>(pHeadCount);
+  const float v = static_cast<float>(pValue);
+  switch (static_cast<Portal::PortalTypes>(pType)) {
+    case Portal::PortalTypes::Addition:
+      return pHeadCount + pValue;
+    case Portal::PortalTypes::Substraction:
+      return std::max(1, pHeadCount - pValue);
+    case Portal::PortalTypes::Multiplication:
+      return std::max(pHeadCount, static_cast<int>(std::nearbyint(v * n)));
+    case Portal::PortalTypes::Division:
+      return pValue < 1 ? pHeadCount : std::max(1, static_cast<int>(std::nearbyint(n / v)));
+  }
+  return pHeadCount;
+}
+
+RouteTarget ChooseRoute(const PlayerController& pCrowd, const CustomLevel& pLevel,
+                        AutoplayMode pMode) {
+  const glm::vec3 root = pCrowd.transform().position();
+  float halfWidth = 0.3f, backZ = root.z, frontZ = root.z;
+  if (const Player_Character* leader = pCrowd.leaderCharacter())
+    if (std::optional<platform::Bounds> b = BoundsOf(leader->gameObject())) {
+      halfWidth = b->size().x * 0.5f;
+      backZ = b->min.z;
+      frontZ = b->max.z;
+    }
+  const float limit = pCrowd.xMovementLimit;
+
+  // Held at a block: stay on it (moving would hand the hold to a neighbour).
+  if (const Block* held = pCrowd.currentBlock(); held && pCrowd.blocked())
+    if (std::optional<platform::Bounds> b = BoundsOf(held->gameObject()))
+      return {std::clamp(b->center().x, -limit, limit), "held block", true};
+
+  const int headCount = pCrowd.followerCount() + 1;
+  const std::optional<Obstacle> next = NextObstacle(pLevel, backZ, headCount);
+  std::optional<RouteTarget> lane;
+  if (next) {
+    const std::vector<Lane> lanes = LanesOf(*next, limit, halfWidth);
+    const Lane* chosen = nullptr;
+    for (const Lane& l : lanes) {
+      if (!chosen) {
+        chosen = &l;
+        continue;
+      }
+      const bool better =
+          pMode == AutoplayMode::Best ? l.outcome > chosen->outcome : l.outcome < chosen->outcome;
+      const bool tie = l.outcome == chosen->outcome;
+      const auto distance = [&](const Lane& c) {
+        return std::abs((c.from + c.to) * 0.5f - root.x);
+      };
+      if (better || (tie && distance(l) < distance(*chosen))) chosen = &l;
+    }
+    if (chosen) lane = Toward(*chosen);
+  }
+
+  // An idle character ahead that leaves room to swing back to the chosen lane in time.
+  if (pMode == AutoplayMode::Best) {
+    const Player_Character* nearest = nullptr;
+    float nearestZ = std::numeric_limits<float>::max();
+    for (const Player_Character* c :
+         pLevel.gameObject().GetComponentsInChildren<Player_Character>()) {
+      if (!c->isPickup || !Alive(c->gameObject())) continue;
+      const glm::vec3 at = c->transform().position();
+      if (at.z < frontZ - 0.5f || at.z >= nearestZ) continue;
+      if (std::abs(at.x) > limit + halfWidth + 1.3f) continue;  // off the track
+      const float ahead = at.z - frontZ;
+      if (std::abs(at.x - root.x) * kLateralPerForward > ahead + 1.0f) continue;  // too late
+      if (lane && next) {
+        const float swing = std::abs(lane->x - at.x) * kLateralPerForward + kIdleMargin;
+        if (at.z + swing > next->frontZ) continue;
+      }
+      nearest = c;
+      nearestZ = at.z;
+    }
+    if (nearest)
+      return {std::clamp(nearest->transform().position().x, -limit, limit), "idle character", true};
+  }
+  if (lane) return *lane;
+  return {};
+}

@@ -1,0 +1,299 @@
+// The crowd member: role set-up at creation, the follow walk and turn, the leader's trigger
+// contacts and the animation parameters of every event.
+#include "game/crowd/crowd_member.h"
+
+#include <algorithm>
+
+#include "game/track/block.h"
+#include "game/support/crowd_random.h"
+#include "game/flow/game_manager.h"
+#include "game/crowd/player_controller.h"
+#include "game/track/portal.h"
+#include "game/support/tween_reset.h"
+#include "platform/base/clock.h"
+#include "platform/physics/collider.h"
+#include "platform/presentation/animator.h"
+#include "platform/presentation/renderer.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/routine_runner.h"
+
+namespace {
+
+// Mathf.Lerp with the factor clamped to [0, 1], landing exactly on the target at 1.
+float Approach(float pFrom, float pTo, float pFactor) {
+  if (pFactor >= 1.0f) return pTo;
+  if (pFactor <= 0.0f) return pFrom;
+  return pFrom + (pTo - pFrom) * pFactor;
+}
+
+template <class T>
+const T* PickUniform(const std::vector<T>& pItems) {
+  if (pItems.empty()) return nullptr;
+  return &pItems[static_cast<size_t>(CrowdRandom::Range(0, static_cast<int>(pItems.size())))];
+}
+
+}  // namespace
+
+void Player_Character::Show(const platform::Handle<platform::SceneObject>& pObject, bool pShown) {
+  if (platform::SceneObject* o = pObject.get()) o->SetActive(pShown);
+}
+
+void Player_Character::Awake() {
+  _transform = &transform();
+  _mr = gameObject().GetComponentInChildren<platform::SkinnedMeshRenderer>(true);
+  _animator = gameObject().GetComponentInChildren<platform::Animator>(true);
+  platform::Animator* animator = _animator.get();
+
+  for (const auto& prop : wingProps) Show(prop, false);
+  for (const auto& prop : holdingProps) Show(prop, false);
+
+  if (CrowdRandom::Range(0.0f, 100.0f) <= wingPropPercentage)
+    if (const auto* wing = PickUniform(wingProps)) Show(*wing, true);
+
+  if (isLeader) {
+    if (platform::SkinnedMeshRenderer* body = _mr.get(); body && leaderMat) {
+      std::vector<platform::Material*> materials = body->sharedMaterials();
+      if (materials.empty()) materials.push_back(nullptr);
+      materials[0] = leaderMat;
+      body->SetSharedMaterials(std::move(materials));
+    }
+    if (animator) animator->SetBool("IsLeader", true);
+    return;
+  }
+
+  Show(megaphone, false);
+  Show(leaderHat, false);
+  Show(leaderArea, false);
+  _speed = CrowdRandom::Range(minXSpeed, maxXSpeed);
+
+  if (!isPickup && CrowdRandom::Range(0.0f, 100.0f) <= holdingPropPercentage) {
+    if (const auto* picked = PickUniform(holdingProps); picked && picked->get()) {
+      platform::SceneObject& prop = *picked->get();
+      prop.SetActive(true);
+      if (animator) animator->SetBool("Holding", true);
+      if (prop.name() == "Sign") {
+        platform::MeshRenderer* mesh = prop.GetComponentInChildren<platform::MeshRenderer>(true);
+        const auto* face = PickUniform(signMaterials);
+        if (mesh && face) {
+          platform::Material* own =
+              mesh->materialCount() > 0 ? mesh->GetSharedMaterial(0) : nullptr;
+          mesh->SetSharedMaterials({own, *face});
+        }
+      }
+      _holdingProp = true;
+    }
+  }
+
+  if (!isPickup) {
+    if (platform::Collider* collider =
+            gameObject().GetComponentInChildren<platform::Collider>(true))
+      collider->SetEnabled(false);
+    if (animator) {
+      animator->SetFloat("WalkState",
+                         static_cast<float>(CrowdRandom::Range(0, walkAnimationCount)));
+      animator->SetBool("Walk", true);
+    }
+    if (!_holdingProp) _jumpRoutine = StartCoroutine(JumpRoutine());
+    return;
+  }
+
+  if (auto* box = gameObject().GetComponentInChildren<platform::BoxCollider>(true))
+    box->size.x += 2.0f;
+  if (animator) animator->SetBool("Waving", true);
+  _transform->SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+platform::Routine Player_Character::JumpRoutine() {
+  while (true) {
+    co_await platform::WaitForSeconds{CrowdRandom::Range(minJumpInterval, maxJumpInterval)};
+    if (platform::Animator* animator = _animator.get()) animator->SetTrigger("Jump");
+  }
+}
+
+bool Player_Character::jumping() const {
+  return platform::Engine::HasCurrent() && platform::engine().routines().IsRunning(_jumpRoutine);
+}
+
+void Player_Character::OnTriggerEnter(platform::Collider& other) {
+  if (!isLeader) return;
+  PlayerController* crowd = PlayerController::instance();
+  GameManager* game = GameManager::instance();
+  platform::SceneObject& touched = other.gameObject();
+  const int layer = touched.layer;
+
+  if (portalLayer.Contains(layer)) {
+    if (Portal* portal = touched.GetComponentInParent<Portal>()) {
+      portal->Deactivate();
+      if (crowd) crowd->UsePortal(*portal);
+    }
+  }
+  if (blockLayer.Contains(layer)) {
+    if (::Block* block = touched.GetComponentInParent<::Block>()) {
+      if (crowd) crowd->StartBlock(*block);
+      if (game) game->Vibrate(platform::HapticPattern::LightImpact);
+    }
+  }
+  if (playersLayer.Contains(layer)) {
+    // Only an idle character joins: a follower or the leader itself is never picked up.
+    Player_Character* idle = touched.GetComponentInParent<Player_Character>();
+    if (idle && idle != this && idle->isPickup && !idle->gameObject().destroyRequested()) {
+      idle->Pickup();
+      if (crowd) crowd->AddPlayerCharacter(1, true);
+      if (game) game->Vibrate(platform::HapticPattern::LightImpact);
+    }
+  }
+}
+
+void Player_Character::Pickup() {
+  if (pickupFX) {
+    const glm::vec3 at = _transform->position() + glm::vec3(0.0f, 2.0f, 0.0f);
+    if (platform::ParticleSystem* fx = platform::Instantiate(pickupFX, _transform->parent())) {
+      fx->transform().SetPosition(at);
+      fx->Play();
+    }
+  }
+  platform::engine().Destroy(&gameObject());
+}
+
+Player_Character::ParentFrame Player_Character::ParentFrame::Of(
+    const platform::Transform* pParent) {
+  ParentFrame frame;
+  frame.parent = pParent;
+  if (!pParent) return frame;
+  frame.toWorld = pParent->localToWorldMatrix();
+  frame.toLocal = glm::inverse(frame.toWorld);
+  frame.rotation = pParent->rotation();
+  frame.inverseRotation = glm::inverse(frame.rotation);
+  return frame;
+}
+
+void Player_Character::Move(const glm::vec3& pPlayerPos) {
+  Move(pPlayerPos, ParentFrame::Of(_transform->parent()));
+}
+
+void Player_Character::Move(const glm::vec3& pPlayerPos, const ParentFrame& pFrame) {
+  if (pFrame.parent != _transform->parent()) {
+    Move(pPlayerPos);
+    return;
+  }
+  const float dt = platform::engine().clock().deltaTime();
+  const bool parented = pFrame.parent != nullptr;
+  const glm::vec3 local = _transform->localPosition();
+  const glm::vec3 current = parented ? glm::vec3(pFrame.toWorld * glm::vec4(local, 1.0f)) : local;
+  const glm::vec3 target = pPlayerPos + _offset;
+  const glm::vec3 next(Approach(current.x, target.x, dt * _speed), 0.0f,
+                       Approach(current.z, target.z, dt * zSpeed));
+  _transform->SetLocalPosition(parented ? glm::vec3(pFrame.toLocal * glm::vec4(next, 1.0f)) : next);
+}
+
+void Player_Character::RotateTowardsVelocity(const glm::quat& pLookRotation) {
+  RotateTowardsVelocity(pLookRotation, ParentFrame::Of(_transform->parent()));
+}
+
+void Player_Character::RotateTowardsVelocity(const glm::quat& pLookRotation,
+                                             const ParentFrame& pFrame) {
+  if (pFrame.parent != _transform->parent()) {
+    RotateTowardsVelocity(pLookRotation);
+    return;
+  }
+  const float dt = platform::engine().clock().deltaTime();
+  const float factor = std::clamp(dt * rotationSpeed, 0.0f, 1.0f);
+  const glm::quat current = pFrame.rotation * _transform->localRotation();
+  const glm::quat next =
+      factor >= 1.0f ? pLookRotation : glm::slerp(current, pLookRotation, factor);
+  _transform->SetLocalRotation(pFrame.parent ? glm::normalize(pFrame.inverseRotation * next)
+                                             : next);
+}
+
+void Player_Character::Block(bool pBlock) {
+  if (platform::ParticleSystem* fx = bangingWallFX.get()) {
+    if (pBlock)
+      fx->Play();
+    else
+      fx->Stop();
+  }
+  if (platform::Animator* animator = _animator.get()) animator->SetBool("Block", pBlock);
+}
+
+void Player_Character::Play() {
+  if (platform::Animator* animator = _animator.get()) animator->SetBool("Walk", true);
+}
+
+void Player_Character::LevelComplete() {
+  if (isLeader) {
+    Show(megaphone, false);
+  } else if (jumping()) {
+    StopCoroutine(_jumpRoutine);
+    _jumpRoutine = {};
+  } else {
+    Show(megaphone, false);
+  }
+  if (_holdingProp) return;
+  if (platform::Animator* animator = _animator.get()) {
+    animator->SetFloat("DanceState",
+                       static_cast<float>(CrowdRandom::Range(0, danceAnimationCount)));
+    animator->SetTrigger("Dance");
+  }
+}
+
+void Player_Character::Gameover() {
+  if (platform::ParticleSystem* fx = bangingWallFX.get()) fx->Stop();
+  if (platform::Animator* animator = _animator.get()) animator->SetTrigger("Crying");
+}
+
+void Player_Character::Reset() {
+  platform::Animator* animator = _animator.get();
+  if (animator) animator->Rebind();
+  if (!isLeader) return;
+  if (animator) animator->SetBool("IsLeader", true);
+  Show(megaphone, true);
+}
+
+void Player_Character::OnDestroy() {
+  ResetTween(transform(), true);
+}
+
+namespace {
+// Layer masks are authored as their 32-bit value.
+template <class C>
+void MaskField(platform::TypeBuilder<C>& type, const char* name, platform::LayerMask C::*member) {
+  type.template Property<int32_t>(
+      name, [member](const C& c) { return (c.*member).value; },
+      [member](C& c, int32_t v) { (c.*member).value = v; });
+}
+}  // namespace
+
+THRONG_REFLECT(Player_Character, "Player_Character", platform::Behaviour) {
+  using P = Player_Character;
+  type.Field("isLeader", &P::isLeader)
+      .Field("isPickup", &P::isPickup)
+      .Field("minXSpeed", &P::minXSpeed)
+      .Field("maxXSpeed", &P::maxXSpeed)
+      .Field("zSpeed", &P::zSpeed)
+      .Field("rotationSpeed", &P::rotationSpeed)
+      .Field("minJumpInterval", &P::minJumpInterval)
+      .Field("maxJumpInterval", &P::maxJumpInterval)
+      .Field("walkAnimationCount", &P::walkAnimationCount)
+      .Field("danceAnimationCount", &P::danceAnimationCount);
+  MaskField(type, "portalLayer", &P::portalLayer);
+  MaskField(type, "blockLayer", &P::blockLayer);
+  MaskField(type, "playersLayer", &P::playersLayer);
+  type.Field("megaphone", &P::megaphone)
+      .Field("leaderHat", &P::leaderHat)
+      .Field("leaderArea", &P::leaderArea)
+      .Field("leaderMat", &P::leaderMat)
+      .Field("wingPropPercentage", &P::wingPropPercentage)
+      .Field("wingProps", &P::wingProps)
+      .Field("holdingPropPercentage", &P::holdingPropPercentage)
+      .Field("holdingProps", &P::holdingProps)
+      .Field("signMaterials", &P::signMaterials)
+      .Field("pickupFX", &P::pickupFX)
+      .Field("bangingWallFX", &P::bangingWallFX);
+  type.Property<bool>(
+          "positioned", [](const P& c) { return c.positioned(); },
+          [](P& c, bool v) { c.SetPositioned(v); })
+      .NotSerialised();
+  type.Field("_holdingProp", &P::_holdingProp).Private().NotSerialised();
+  type.Field("_speed", &P::_speed).Private().NotSerialised();
+  type.Field("_offset", &P::_offset).Private().NotSerialised();
+}

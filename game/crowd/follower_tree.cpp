@@ -1,0 +1,572 @@
+// Nearest-follower search on an eight-way k-d tree with deletions, exact under float rounding.
+//
+// The tie rule compares float distances for equality, so the search must never skip a follower
+// whose computed distance could equal the best one. It stays exact while comparing only squared
+// distances:
+// - A box's bound is FormationMatching::SquaredDistance from the slot to the box's nearest point.
+//   That point differs from the slot by no more than any follower in the box on every axis, and
+//   float subtraction, squaring and addition round monotonically, so the bound is never above the
+//   squared distance computed to any follower inside.
+// - The float square root is correctly rounded, so the squared distances whose root is below, or
+//   at most, the best distance d are exactly those below the square of the midpoint between d and
+//   its float neighbour; that square is exact in double and never itself a float (Thresholds).
+// - For a slot far from the followers, a box's nearest point is mostly empty space and bounds
+//   little. When all slots lie in a narrow cone of directions from all followers, each child also
+//   keeps how far its followers reach along a fan of directions spanning the cone: the distance
+//   to any of them is at least the slot's own reach along a direction minus theirs. That bound is
+//   computed in float, so it is lowered by a margin far above its rounding error and then only
+//   ever combined with the exact box bound by taking the larger of the two.
+// A node's children and a leaf's followers are tested four at a time, without branches.
+#include "game/crowd/follower_tree.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <limits>
+
+#include "game/crowd/formation_matching.h"
+
+namespace {
+
+// Lowest rank of a child with nobody left.
+constexpr int EMPTY = INT_MAX;
+constexpr float INF = std::numeric_limits<float>::infinity();
+
+bool IsFinite(const glm::vec3& pPoint) {
+  return std::isfinite(pPoint.x) && std::isfinite(pPoint.y) && std::isfinite(pPoint.z);
+}
+
+// Neighbours of a positive float, through its bits (std::bit_cast is missing from some of the
+// standard libraries we build with).
+float Step(float pValue, std::int32_t pBy) {
+  std::int32_t bits;
+  std::memcpy(&bits, &pValue, sizeof bits);
+  bits += pBy;
+  std::memcpy(&pValue, &bits, sizeof bits);
+  return pValue;
+}
+float Next(float pValue) {
+  return Step(pValue, 1);
+}
+float Previous(float pValue) {
+  return Step(pValue, -1);
+}
+
+// The largest float strictly below `pValue` (>= 0), or -1 when there is none that is >= 0.
+float LargestFloatBelow(double pValue) {
+  const float rounded = static_cast<float>(pValue);
+  if (static_cast<double>(rounded) < pValue) return rounded;
+  return rounded > 0.0f ? Previous(rounded) : -1.0f;
+}
+
+// What beats the best follower so far (distance d, rank `rank`): a squared distance up to
+// `nearer` is strictly nearer than d, and one up to `asNear` is at most d, which wins with a
+// lower rank.
+struct Thresholds {
+  float nearer;
+  float asNear;
+  int rank;
+
+  static Thresholds For(float pDistance, int pRank) {
+    const double d = pDistance;
+    float nearer = -1.0f;
+    if (pDistance > 0.0f) {
+      const double below = (static_cast<double>(Previous(pDistance)) + d) / 2.0;
+      nearer = LargestFloatBelow(below * below);
+    }
+    const double above = pDistance < std::numeric_limits<float>::max()
+                             ? (d + static_cast<double>(Next(pDistance))) / 2.0
+                             : static_cast<double>(INF);
+    return {nearer, LargestFloatBelow(above * above), pRank};
+  }
+
+  // Whether a follower at squared distance `pSquared` with rank `pRank` beats the best, or, for a
+  // box bound and the box's lowest rank, whether something inside may.
+  bool Beaten(float pSquared, int pRank) const {
+    return (pSquared <= nearer) | ((pSquared <= asNear) & (pRank < rank));
+  }
+};
+
+// Four lanes at a time through the compiler's vector extension (SSE, NEON or WebAssembly SIMD
+// where available, plain loops otherwise); every lane does exactly the scalar operations.
+using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+using LaneInts = int __attribute__((vector_size(4 * sizeof(int))));
+constexpr int LANES = 4;
+
+Lanes LoadLanes(const float* pValues) {
+  Lanes lanes;
+  std::memcpy(&lanes, pValues, sizeof lanes);
+  return lanes;
+}
+LaneInts LoadLaneInts(const int* pValues) {
+  LaneInts lanes;
+  std::memcpy(&lanes, pValues, sizeof lanes);
+  return lanes;
+}
+Lanes Broadcast(float pValue) {
+  return Lanes{} + pValue;
+}
+
+// Thresholds in every lane.
+struct LaneThresholds {
+  Lanes nearer;
+  Lanes asNear;
+  LaneInts rank;
+
+  explicit LaneThresholds(const Thresholds& pBest)
+      : nearer(Broadcast(pBest.nearer)),
+        asNear(Broadcast(pBest.asNear)),
+        rank(LaneInts{} + pBest.rank) {}
+};
+
+// One bit per lane that beats the best with its squared distance and rank.
+unsigned BeatingLanes(Lanes pSquared, LaneInts pRank, const LaneThresholds& pBest) {
+  const LaneInts nearer = pSquared <= pBest.nearer;
+  const LaneInts asNear = pSquared <= pBest.asNear;
+  const LaneInts lower = pRank < pBest.rank;
+  const LaneInts bits = (nearer | (asNear & lower)) & LaneInts{1, 2, 4, 8};
+  // The lanes' bits are disjoint: fold the four lanes together through two 64-bit halves.
+  std::uint64_t halves[2];
+  std::memcpy(halves, &bits, sizeof halves);
+  const std::uint64_t folded = halves[0] | halves[1];
+  return static_cast<unsigned>(folded | (folded >> 32));
+}
+
+// Squared distances from a slot (in every lane) to four points, as FormationMatching does.
+Lanes SquaredDistances(Lanes pSx, Lanes pSy, Lanes pSz, Lanes pX, Lanes pY, Lanes pZ) {
+  const Lanes dx = pSx - pX;
+  const Lanes dy = pSy - pY;
+  const Lanes dz = pSz - pZ;
+  return dx * dx + dy * dy + dz * dz;
+}
+
+Lanes Min(Lanes pA, Lanes pB) {
+  return pA < pB ? pA : pB;
+}
+Lanes Max(Lanes pA, Lanes pB) {
+  return pA > pB ? pA : pB;
+}
+LaneInts Min(LaneInts pA, LaneInts pB) {
+  return pA < pB ? pA : pB;
+}
+float Smallest(Lanes pLanes) {
+  return std::min(std::min(pLanes[0], pLanes[1]), std::min(pLanes[2], pLanes[3]));
+}
+float Largest(Lanes pLanes) {
+  return std::max(std::max(pLanes[0], pLanes[1]), std::max(pLanes[2], pLanes[3]));
+}
+int Smallest(LaneInts pLanes) {
+  return std::min(std::min(pLanes[0], pLanes[1]), std::min(pLanes[2], pLanes[3]));
+}
+
+// The smallest and the largest of `pCount` values (a multiple of LANES).
+float SmallestOf(const float* pValues, int pCount) {
+  Lanes lanes = LoadLanes(pValues);
+  for (int i = LANES; i < pCount; i += LANES) lanes = Min(lanes, LoadLanes(pValues + i));
+  return Smallest(lanes);
+}
+float LargestOf(const float* pValues, int pCount) {
+  Lanes lanes = LoadLanes(pValues);
+  for (int i = LANES; i < pCount; i += LANES) lanes = Max(lanes, LoadLanes(pValues + i));
+  return Largest(lanes);
+}
+int SmallestOf(const int* pValues, int pCount) {
+  LaneInts lanes = LoadLaneInts(pValues);
+  for (int i = LANES; i < pCount; i += LANES) lanes = Min(lanes, LoadLaneInts(pValues + i));
+  return Smallest(lanes);
+}
+
+// The slot's coordinate clamped to each box: the coordinate of the box's nearest point.
+Lanes Clamp(Lanes pValue, Lanes pLo, Lanes pHi) {
+  const Lanes raised = pValue < pLo ? pLo : pValue;
+  return raised > pHi ? pHi : raised;
+}
+
+}  // namespace
+
+struct FollowerTree::Bounds {
+  glm::vec3 lo{INF};
+  glm::vec3 hi{-INF};
+  int minRank = EMPTY;
+  float reach[DIRECTIONS];
+
+  Bounds() { std::fill(std::begin(reach), std::end(reach), -INF); }
+};
+
+struct FollowerTree::Entry {
+  glm::vec3 position;
+  int rank;
+};
+
+namespace {
+
+// Reorders [pBegin, pEnd) of `pEntries` so that the entries before `pAt` come first along the
+// range's widest axis, equal coordinates ordered by rank.
+template <typename TEntry>
+void SplitAt(std::vector<TEntry>& pEntries, int pBegin, int pEnd, int pAt) {
+  glm::vec3 lo = pEntries[static_cast<std::size_t>(pBegin)].position;
+  glm::vec3 hi = lo;
+  for (int i = pBegin + 1; i < pEnd; ++i) {
+    lo = glm::min(lo, pEntries[static_cast<std::size_t>(i)].position);
+    hi = glm::max(hi, pEntries[static_cast<std::size_t>(i)].position);
+  }
+  const glm::vec3 extent = hi - lo;
+  int axis = 0;
+  if (extent.y > extent[axis]) axis = 1;
+  if (extent.z > extent[axis]) axis = 2;
+  std::nth_element(pEntries.begin() + pBegin, pEntries.begin() + pAt, pEntries.begin() + pEnd,
+                   [axis](const TEntry& a, const TEntry& b) {
+                     if (a.position[axis] != b.position[axis]) {
+                       return a.position[axis] < b.position[axis];
+                     }
+                     return a.rank < b.rank;
+                   });
+}
+
+// Followers a subtree of `pHeight` levels holds at most (height 0 is a leaf).
+long long Capacity(int pHeight, int pLeafSize, int pWidth) {
+  long long capacity = pLeafSize;
+  for (int h = 0; h < pHeight; ++h) capacity *= pWidth;
+  return capacity;
+}
+
+}  // namespace
+
+FollowerTree::FollowerTree(const std::vector<glm::vec3>& pPositions, float pLimit,
+                           const std::vector<glm::vec3>& pSlots)
+    : _limit(pLimit) {
+  const int total = static_cast<int>(pPositions.size());
+  _placeOfRank.assign(pPositions.size(), -1);
+  std::vector<Entry> entries;
+  entries.reserve(pPositions.size());
+  for (int rank = 0; rank < total; ++rank) {
+    const glm::vec3& position = pPositions[static_cast<std::size_t>(rank)];
+    if (IsFinite(position)) entries.push_back({position, rank});
+  }
+  _count = static_cast<int>(entries.size());
+  if (_count == 0) return;
+  ChooseDirections(entries, pSlots);
+  _leaves.reserve(static_cast<std::size_t>(_count / (LEAF_SIZE / 2) + 1));
+  _nodes.reserve(_leaves.capacity() / 4 + 1);
+  BuildNode(entries, 0, _count, -1, 0);
+}
+
+void FollowerTree::ChooseDirections(const std::vector<Entry>& pEntries,
+                                    const std::vector<glm::vec3>& pSlots) {
+  // Centres and radii of the followers and of the slots on the ground plane, in double.
+  const auto circle = [](auto&& pEach, std::size_t pCount, glm::dvec2& pCentre, double& pRadius) {
+    pCentre = glm::dvec2(0.0);
+    for (std::size_t i = 0; i < pCount; ++i) pCentre += pEach(i);
+    pCentre /= static_cast<double>(pCount);
+    pRadius = 0.0;
+    for (std::size_t i = 0; i < pCount; ++i) {
+      pRadius = std::max(pRadius, glm::length(pEach(i) - pCentre));
+    }
+  };
+  std::vector<glm::vec3> slots;
+  for (const glm::vec3& slot : pSlots) {
+    if (IsFinite(slot)) slots.push_back(slot);
+  }
+  if (slots.empty()) return;
+  double scale = 1.0;
+  for (const Entry& entry : pEntries) {
+    scale = std::max({scale, std::abs(double(entry.position.x)), std::abs(double(entry.position.y)),
+                      std::abs(double(entry.position.z))});
+  }
+  for (const glm::vec3& slot : slots) {
+    scale = std::max(
+        {scale, std::abs(double(slot.x)), std::abs(double(slot.y)), std::abs(double(slot.z))});
+  }
+  if (scale > 1e18) return;  // Keeps every product and square far from overflowing.
+
+  glm::dvec2 followerCentre, slotCentre;
+  double followerRadius, slotRadius;
+  circle([&](std::size_t i) { return glm::dvec2(pEntries[i].position.x, pEntries[i].position.z); },
+         pEntries.size(), followerCentre, followerRadius);
+  circle([&](std::size_t i) { return glm::dvec2(slots[i].x, slots[i].z); }, slots.size(),
+         slotCentre, slotRadius);
+  const glm::dvec2 offset = slotCentre - followerCentre;
+  const double distance = glm::length(offset);
+  // Every direction from a follower to a slot is within this angle of the centres' direction.
+  if (!(distance > 1.5 * (followerRadius + slotRadius))) return;
+  const double spread = std::asin((followerRadius + slotRadius) / distance);
+  const double heading = std::atan2(offset.y, offset.x);
+  static_assert(DIRECTIONS >= 2);
+  for (int k = 0; k < DIRECTIONS; ++k) {
+    const double angle = heading + spread * (2.0 * k / (DIRECTIONS - 1) - 1.0);
+    _directionX[k] = static_cast<float>(std::cos(angle));
+    _directionZ[k] = static_cast<float>(std::sin(angle));
+  }
+  // A projection's rounding error stays below a few float ulps of the largest coordinate.
+  _reachMargin = static_cast<float>(scale * 0x1p-16);
+  _directional = true;
+}
+
+// A node's children are as few full subtrees one level lower as hold its followers, with equal
+// shares, cut at medians along the widest axis of each part.
+int FollowerTree::BuildNode(std::vector<Entry>& pEntries, int pBegin, int pEnd, int pParent,
+                            int pSlot) {
+  const int index = static_cast<int>(_nodes.size());
+  _nodes.emplace_back();
+  _nodes.back().parent = pParent;
+  _nodes.back().slot = pSlot;
+  for (int c = 0; c < WIDTH; ++c) SetChild(_nodes.back(), c, Bounds{});
+
+  const int count = pEnd - pBegin;
+  int height = 1;
+  while (Capacity(height, LEAF_SIZE, WIDTH) < count) ++height;
+  const long long childCapacity = Capacity(height - 1, LEAF_SIZE, WIDTH);
+  const int parts = static_cast<int>((count + childCapacity - 1) / childCapacity);
+  int cuts[WIDTH + 1];
+  for (int c = 0; c <= parts; ++c) {
+    cuts[c] = pBegin + static_cast<int>(static_cast<long long>(count) * c / parts);
+  }
+  // Cut into halves (by number of parts) recursively, so that each cut is a median of its part.
+  struct Piece {
+    int first, last;  // Parts [first, last).
+  };
+  Piece pieces[WIDTH];
+  int pending = 0;
+  pieces[pending++] = {0, parts};
+  while (pending > 0) {
+    const Piece piece = pieces[--pending];
+    if (piece.last - piece.first < 2) continue;
+    const int middle = (piece.first + piece.last) / 2;
+    SplitAt(pEntries, cuts[piece.first], cuts[piece.last], cuts[middle]);
+    pieces[pending++] = {piece.first, middle};
+    pieces[pending++] = {middle, piece.last};
+  }
+  const bool leaves = height == 1;
+
+  for (int c = 0; c < parts; ++c) {
+    const int begin = cuts[c];
+    const int end = cuts[c + 1];
+    int code;
+    Bounds bounds;
+    if (leaves) {
+      const int leafIndex = static_cast<int>(_leaves.size());
+      Leaf& leaf = _leaves.emplace_back();
+      leaf.live = end - begin;
+      leaf.parent = index;
+      leaf.slot = c;
+      for (int i = 0; i < LEAF_SIZE; ++i) {
+        const bool used = i < leaf.live;
+        const Entry& entry = pEntries[static_cast<std::size_t>(used ? begin + i : begin)];
+        leaf.x[i] = used ? entry.position.x : INF;
+        leaf.y[i] = used ? entry.position.y : INF;
+        leaf.z[i] = used ? entry.position.z : INF;
+        leaf.rank[i] = used ? entry.rank : EMPTY;
+        if (used) _placeOfRank[static_cast<std::size_t>(entry.rank)] = leafIndex * LEAF_SIZE + i;
+      }
+      code = ~leafIndex;
+      bounds = LeafBounds(leaf);
+    } else {
+      const int child = BuildNode(pEntries, begin, end, index, c);
+      code = child;
+      bounds = NodeBounds(_nodes[static_cast<std::size_t>(child)]);
+    }
+    Node& node = _nodes[static_cast<std::size_t>(index)];
+    node.child[c] = code;
+    SetChild(node, c, bounds);
+  }
+  return index;
+}
+
+FollowerTree::Bounds FollowerTree::LeafBounds(const Leaf& pLeaf) const {
+  // Free places hold +inf, which the minima ignore; the maxima look at the live places only.
+  Bounds bounds;
+  bounds.lo = glm::vec3(SmallestOf(pLeaf.x, LEAF_SIZE), SmallestOf(pLeaf.y, LEAF_SIZE),
+                        SmallestOf(pLeaf.z, LEAF_SIZE));
+  for (int i = 0; i < pLeaf.live; ++i) {
+    bounds.hi = glm::max(bounds.hi, glm::vec3(pLeaf.x[i], pLeaf.y[i], pLeaf.z[i]));
+  }
+  bounds.minRank = SmallestOf(pLeaf.rank, LEAF_SIZE);
+  if (_directional) {
+    for (int k = 0; k < DIRECTIONS; ++k) {
+      Lanes reach = Broadcast(-INF);
+      for (int i = 0; i < LEAF_SIZE; i += LANES) {
+        const LaneInts live = LaneInts{i, i + 1, i + 2, i + 3} < (LaneInts{} + pLeaf.live);
+        const Lanes along = Broadcast(_directionX[k]) * LoadLanes(pLeaf.x + i) +
+                            Broadcast(_directionZ[k]) * LoadLanes(pLeaf.z + i);
+        reach = Max(reach, live ? along : Broadcast(-INF));
+      }
+      bounds.reach[k] = Largest(reach);
+    }
+  }
+  return bounds;
+}
+
+FollowerTree::Bounds FollowerTree::NodeBounds(const Node& pNode) const {
+  // Children with nobody left have inverted infinite bounds, which neither extreme picks up.
+  Bounds bounds;
+  bounds.lo = glm::vec3(SmallestOf(pNode.loX, WIDTH), SmallestOf(pNode.loY, WIDTH),
+                        SmallestOf(pNode.loZ, WIDTH));
+  bounds.hi = glm::vec3(LargestOf(pNode.hiX, WIDTH), LargestOf(pNode.hiY, WIDTH),
+                        LargestOf(pNode.hiZ, WIDTH));
+  bounds.minRank = SmallestOf(pNode.minRank, WIDTH);
+  if (_directional) {
+    for (int k = 0; k < DIRECTIONS; ++k) bounds.reach[k] = LargestOf(pNode.reach[k], WIDTH);
+  }
+  return bounds;
+}
+
+// Stores a child's bounds; returns whether they changed.
+bool FollowerTree::SetChild(Node& pNode, int pSlot, const Bounds& pBounds) const {
+  bool changed = pNode.minRank[pSlot] != pBounds.minRank || pNode.loX[pSlot] != pBounds.lo.x ||
+                 pNode.loY[pSlot] != pBounds.lo.y || pNode.loZ[pSlot] != pBounds.lo.z ||
+                 pNode.hiX[pSlot] != pBounds.hi.x || pNode.hiY[pSlot] != pBounds.hi.y ||
+                 pNode.hiZ[pSlot] != pBounds.hi.z;
+  pNode.loX[pSlot] = pBounds.lo.x;
+  pNode.loY[pSlot] = pBounds.lo.y;
+  pNode.loZ[pSlot] = pBounds.lo.z;
+  pNode.hiX[pSlot] = pBounds.hi.x;
+  pNode.hiY[pSlot] = pBounds.hi.y;
+  pNode.hiZ[pSlot] = pBounds.hi.z;
+  pNode.minRank[pSlot] = pBounds.minRank;
+  for (int k = 0; k < DIRECTIONS; ++k) {
+    changed = changed || pNode.reach[k][pSlot] != pBounds.reach[k];
+    pNode.reach[k][pSlot] = pBounds.reach[k];
+  }
+  return changed;
+}
+
+int FollowerTree::Nearest(const glm::vec3& pSlot) const {
+  if (_count == 0 || !IsFinite(pSlot) || !(_limit > 0.0f)) return -1;
+
+  // The stand-in to beat has rank -1, so only followers strictly below the limit beat it.
+  Thresholds best = Thresholds::For(std::min(_limit, std::numeric_limits<float>::max()), -1);
+  LaneThresholds bestLanes(best);
+
+  // Depth first, always into the nearest child that may still hold a better follower (the lowest
+  // rank first among equal bounds), testing the children again against the best found so far
+  // each time the search comes back to a node. A child that fails once fails for good, as the
+  // best only improves. The tree has fewer than 16 levels even for INT_MAX followers.
+  struct Frame {
+    const Node* node;
+    unsigned waiting;  // Children neither searched nor ruled out, one bit each.
+    float bound[WIDTH];
+  };
+  Frame frames[16];
+  int depth = 0;
+  const Lanes sx = Broadcast(pSlot.x);
+  const Lanes sy = Broadcast(pSlot.y);
+  const Lanes sz = Broadcast(pSlot.z);
+  // The slot's own reach along each direction.
+  Lanes slotReach[DIRECTIONS];
+  for (int k = 0; k < DIRECTIONS; ++k) {
+    slotReach[k] = Broadcast(_directionX[k] * pSlot.x + _directionZ[k] * pSlot.z);
+  }
+  const auto enter = [&](int pNode) {
+    Frame& frame = frames[depth++];
+    const Node& node = _nodes[static_cast<std::size_t>(pNode)];
+    _examined += WIDTH;
+    frame.node = &node;
+    frame.waiting = ~0u;
+    for (int c = 0; c < WIDTH; c += LANES) {
+      const Lanes bound =
+          SquaredDistances(sx, sy, sz, Clamp(sx, LoadLanes(node.loX + c), LoadLanes(node.hiX + c)),
+                           Clamp(sy, LoadLanes(node.loY + c), LoadLanes(node.hiY + c)),
+                           Clamp(sz, LoadLanes(node.loZ + c), LoadLanes(node.hiZ + c)));
+      std::memcpy(frame.bound + c, &bound, sizeof bound);
+    }
+    if (_directional) {
+      for (int c = 0; c < WIDTH; c += LANES) {
+        Lanes gap = Broadcast(-INF);
+        for (int k = 0; k < DIRECTIONS; ++k) {
+          gap = Max(gap, slotReach[k] - LoadLanes(node.reach[k] + c));
+        }
+        gap = Max(gap - Broadcast(_reachMargin), Broadcast(0.0f));
+        // Lowered once more for the rounding of the square and of the followers' own distances.
+        const Lanes squared = gap * gap * Broadcast(1.0f - 0x1p-19f);
+        const Lanes bound = Max(LoadLanes(frame.bound + c), squared);
+        std::memcpy(frame.bound + c, &bound, sizeof bound);
+      }
+    }
+  };
+  enter(0);
+  while (depth > 0) {
+    Frame& frame = frames[depth - 1];
+    const Node& node = *frame.node;
+    unsigned promising = 0;
+    for (int c = 0; c < WIDTH; c += LANES) {
+      promising |=
+          BeatingLanes(LoadLanes(frame.bound + c), LoadLaneInts(node.minRank + c), bestLanes) << c;
+    }
+    frame.waiting &= promising;
+    if (frame.waiting == 0) {
+      --depth;
+      continue;
+    }
+    int nearest = std::countr_zero(frame.waiting);
+    for (unsigned rest = frame.waiting & (frame.waiting - 1); rest != 0; rest &= rest - 1) {
+      const int c = std::countr_zero(rest);
+      const bool nearer =
+          frame.bound[c] < frame.bound[nearest] ||
+          (frame.bound[c] == frame.bound[nearest] && node.minRank[c] < node.minRank[nearest]);
+      nearest = nearer ? c : nearest;
+    }
+    frame.waiting &= ~(1u << nearest);
+    const int code = node.child[nearest];
+    if (code >= 0) {
+      enter(code);
+      continue;
+    }
+
+    const Leaf& leaf = _leaves[static_cast<std::size_t>(~code)];
+    _examined += LEAF_SIZE;
+    float squared[LEAF_SIZE];
+    unsigned passing = 0;
+    for (int i = 0; i < LEAF_SIZE; i += LANES) {
+      const Lanes lanes =
+          SquaredDistances(Broadcast(pSlot.x), Broadcast(pSlot.y), Broadcast(pSlot.z),
+                           LoadLanes(leaf.x + i), LoadLanes(leaf.y + i), LoadLanes(leaf.z + i));
+      std::memcpy(squared + i, &lanes, sizeof lanes);
+      passing |= BeatingLanes(lanes, LoadLaneInts(leaf.rank + i), bestLanes) << i;
+    }
+    // Free places hold infinite coordinates and never pass; those that pass are re-tested in
+    // rank-independent order against the best as it improves.
+    for (; passing != 0; passing &= passing - 1) {
+      const int i = std::countr_zero(passing);
+      if (best.Beaten(squared[i], leaf.rank[i])) {
+        best = Thresholds::For(std::sqrt(squared[i]), leaf.rank[i]);
+        bestLanes = LaneThresholds(best);
+      }
+    }
+  }
+  return best.rank;
+}
+
+void FollowerTree::Remove(int pRank) {
+  assert(pRank >= 0 && pRank < static_cast<int>(_placeOfRank.size()) && "rank out of range");
+  const int place = _placeOfRank[static_cast<std::size_t>(pRank)];
+  assert(place >= 0 && "follower is not in the tree");
+  Leaf& leaf = _leaves[static_cast<std::size_t>(place / LEAF_SIZE)];
+  const int at = place % LEAF_SIZE;
+
+  // Keep the leaf's remaining followers packed at the front.
+  const int last = --leaf.live;
+  leaf.x[at] = leaf.x[last];
+  leaf.y[at] = leaf.y[last];
+  leaf.z[at] = leaf.z[last];
+  leaf.rank[at] = leaf.rank[last];
+  if (at != last) _placeOfRank[static_cast<std::size_t>(leaf.rank[at])] = place;
+  leaf.x[last] = leaf.y[last] = leaf.z[last] = INF;
+  leaf.rank[last] = EMPTY;
+  _placeOfRank[static_cast<std::size_t>(pRank)] = -1;
+  --_count;
+
+  // Refit upwards until a child's bounds come out unchanged; nothing above them changes then.
+  int index = leaf.parent;
+  bool changed = SetChild(_nodes[static_cast<std::size_t>(index)], leaf.slot, LeafBounds(leaf));
+  while (changed && _nodes[static_cast<std::size_t>(index)].parent >= 0) {
+    const Node& node = _nodes[static_cast<std::size_t>(index)];
+    const int parent = node.parent;
+    changed = SetChild(_nodes[static_cast<std::size_t>(parent)], node.slot, NodeBounds(node));
+    index = parent;
+  }
+}

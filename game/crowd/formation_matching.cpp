@@ -1,0 +1,131 @@
+// Greedy matching of followers to formation slots: the plain double loop, the same choices made
+// through nearest-follower queries on a FollowerTree, and the pick between them by size.
+#include "game/crowd/formation_matching.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/crowd/follower_tree.h"
+
+namespace {
+
+// Match lets the tree look at this many followers and boxes per slot on average (usually it
+// needs some fifty), or an eighth of the followers if that is more, after a start of this many
+// slots' worth.
+constexpr long long TREE_BUDGET_PER_SLOT = 128;
+constexpr long long TREE_BUDGET_START = 16;
+
+// The slot chosen at step `pStep` of the pass.
+int SlotAt(FormationPass pPass, int pStep, int pSlotCount) {
+  return pPass == FormationPass::AfterAdding ? pSlotCount - 1 - pStep : pStep;
+}
+
+// The follower scanned at position `pRank` of the pass; its own inverse.
+int FollowerAt(FormationPass pPass, int pRank, int pFollowerCount) {
+  return pPass == FormationPass::AfterAdding ? pRank : pFollowerCount - 1 - pRank;
+}
+
+// The plain scan for one slot: the nearest follower not yet positioned, the first scanned among
+// equally near ones, or NO_FOLLOWER when none is nearer than MAX_DISTANCE.
+int ScanForSlot(const std::vector<glm::vec3>& pFollowers, const glm::vec3& pSlot,
+                const std::vector<char>& pPositioned, FormationPass pPass) {
+  const int followerCount = static_cast<int>(pFollowers.size());
+  float bestDistance = FormationMatching::MAX_DISTANCE;
+  int best = FormationMatching::NO_FOLLOWER;
+  for (int rank = 0; rank < followerCount; ++rank) {
+    const int follower = FollowerAt(pPass, rank, followerCount);
+    if (pPositioned[static_cast<std::size_t>(follower)]) continue;
+    const float distance =
+        FormationMatching::Distance(pSlot, pFollowers[static_cast<std::size_t>(follower)]);
+    // Strictly nearer only: among equal distances the first one scanned keeps the slot.
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = follower;
+    }
+  }
+  return best;
+}
+
+// Slots from step `pFirstStep` of the pass on, by the plain scan.
+void ScanFrom(int pFirstStep, const std::vector<glm::vec3>& pFollowers,
+              const std::vector<glm::vec3>& pSlots, FormationPass pPass,
+              std::vector<int>& pFollowerOfSlot) {
+  std::vector<char> positioned(pFollowers.size(), 0);
+  for (int follower : pFollowerOfSlot) {
+    if (follower != FormationMatching::NO_FOLLOWER)
+      positioned[static_cast<std::size_t>(follower)] = 1;
+  }
+  const int slotCount = static_cast<int>(pSlots.size());
+  for (int step = pFirstStep; step < slotCount; ++step) {
+    const int slot = SlotAt(pPass, step, slotCount);
+    const int best =
+        ScanForSlot(pFollowers, pSlots[static_cast<std::size_t>(slot)], positioned, pPass);
+    if (best == FormationMatching::NO_FOLLOWER) continue;
+    positioned[static_cast<std::size_t>(best)] = 1;
+    pFollowerOfSlot[static_cast<std::size_t>(slot)] = best;
+  }
+}
+
+// The tree's answers slot after slot; once the tree's work (FollowerTree::Examined) exceeds
+// `pPerSlot` per slot answered plus `pStart`, the plain scan for the remaining slots.
+std::vector<int> MatchByTree(const std::vector<glm::vec3>& pFollowers,
+                             const std::vector<glm::vec3>& pSlots, FormationPass pPass,
+                             long long pPerSlot, long long pStart) {
+  const int followerCount = static_cast<int>(pFollowers.size());
+  const int slotCount = static_cast<int>(pSlots.size());
+  std::vector<int> followerOfSlot(pSlots.size(), FormationMatching::NO_FOLLOWER);
+
+  // The tree knows followers by scan rank, so its lowest-rank tie rule is the scan order's.
+  std::vector<glm::vec3> byRank(pFollowers.size());
+  for (int rank = 0; rank < followerCount; ++rank) {
+    byRank[static_cast<std::size_t>(rank)] =
+        pFollowers[static_cast<std::size_t>(FollowerAt(pPass, rank, followerCount))];
+  }
+  FollowerTree tree(byRank, FormationMatching::MAX_DISTANCE, pSlots);
+
+  for (int step = 0; step < slotCount && tree.Count() > 0; ++step) {
+    if (tree.Examined() > pStart + pPerSlot * step) {
+      ScanFrom(step, pFollowers, pSlots, pPass, followerOfSlot);
+      break;
+    }
+    const int slot = SlotAt(pPass, step, slotCount);
+    const int rank = tree.Nearest(pSlots[static_cast<std::size_t>(slot)]);
+    if (rank < 0) continue;
+    tree.Remove(rank);
+    followerOfSlot[static_cast<std::size_t>(slot)] = FollowerAt(pPass, rank, followerCount);
+  }
+  return followerOfSlot;
+}
+
+}  // namespace
+
+std::vector<int> FormationMatching::MatchQuadratic(const std::vector<glm::vec3>& pFollowers,
+                                                   const std::vector<glm::vec3>& pSlots,
+                                                   FormationPass pPass) {
+  std::vector<int> followerOfSlot(pSlots.size(), NO_FOLLOWER);
+  ScanFrom(0, pFollowers, pSlots, pPass, followerOfSlot);
+  return followerOfSlot;
+}
+
+std::vector<int> FormationMatching::MatchWithTree(const std::vector<glm::vec3>& pFollowers,
+                                                  const std::vector<glm::vec3>& pSlots,
+                                                  FormationPass pPass) {
+  return MatchByTree(pFollowers, pSlots, pPass, 0, std::numeric_limits<long long>::max());
+}
+
+std::vector<int> FormationMatching::Match(const std::vector<glm::vec3>& pFollowers,
+                                          const std::vector<glm::vec3>& pSlots,
+                                          FormationPass pPass) {
+  // Measured: below about 200 followers for 200 slots the plain scan is the quicker.
+  const long long pairs =
+      static_cast<long long>(pFollowers.size()) * static_cast<long long>(pSlots.size());
+  if (pairs < 200 * 200) return MatchQuadratic(pFollowers, pSlots, pPass);
+  // The plain scan looks at every follower for every slot. A tree that looks at more than an
+  // eighth of them per slot is in a layout it cannot prune (say, followers on a circle around
+  // slots that all coincide); handing over then costs at most the few slots already answered, and
+  // staying within the budget costs less than the plain scan, so the worst case stays at the plain
+  // scan's.
+  const long long perSlot =
+      std::max(TREE_BUDGET_PER_SLOT, static_cast<long long>(pFollowers.size()) / 8);
+  return MatchByTree(pFollowers, pSlots, pPass, perSlot, TREE_BUDGET_START * perSlot);
+}

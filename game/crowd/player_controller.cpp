@@ -1,0 +1,363 @@
+// The crowd controller: walking and steering, gate arithmetic, holding at blocks, the two ends of
+// a level and the crowd's effects. The formation's operations are in crowd_formation.cpp.
+#include "game/crowd/player_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "game/track/block.h"
+#include "game/crowd/crowd_member.h"
+#include "game/support/crowd_random.h"
+#include "game/presentation/custom_camera.h"
+#include "game/track/custom_level.h"
+#include "game/flow/game_manager.h"
+#include "game/track/level_end.h"
+#include "game/track/portal.h"
+#include "game/flow/ui_manager.h"
+#include "platform/base/clock.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/routine_runner.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
+
+platform::Handle<PlayerController> PlayerController::_instance;
+
+namespace {
+
+bool InGame() {
+  const GameManager* game = GameManager::instance();
+  return game && game->state == GameState::InGame;
+}
+
+void Vibrate(platform::HapticPattern pPattern) {
+  if (GameManager* game = GameManager::instance()) game->Vibrate(pPattern);
+}
+
+// nearbyint of a float head count, kept inside the int range (halves go to even).
+int RoundHeadCount(float pValue) {
+  const float limit = static_cast<float>(std::numeric_limits<int>::max() / 2);
+  return static_cast<int>(std::nearbyint(std::clamp(pValue, -limit, limit)));
+}
+
+}  // namespace
+
+// ---- Creation and the game's events
+// ---------------------------------------------------------------
+
+void PlayerController::InitSingleton() {
+  if (_instance && _instance.get() != this) {
+    platform::engine().Destroy(&gameObject());
+    return;
+  }
+  _instance = this;
+}
+
+void PlayerController::Awake() {
+  InitSingleton();
+  _transform = &transform();
+  _canvas = gameObject().GetComponentInChildren<platform::Canvas>(true);
+  if (platform::Canvas* canvas = _canvas.get())
+    _characterCountTxt = canvas->gameObject().GetComponentInChildren<platform::Text>(true);
+  _leaderCharacter = gameObject().GetComponentInChildren<Player_Character>(true);
+}
+
+void PlayerController::Start() {
+  if (GameManager* game = GameManager::instance()) {
+    game->onPlay.Add(this, &PlayerController::Play);
+    game->onLevelComplete.Add(this, &PlayerController::LevelComplete);
+    game->onReset.Add(this, &PlayerController::Reset);
+  }
+  UpdateCharacterCount(1);
+}
+
+void PlayerController::OnDestroy() {
+  // The game manager's events keep their listeners for the run; a controller that goes before
+  // the game manager leaves them, so they never call into a destroyed object.
+  if (GameManager* game = GameManager::instance()) {
+    game->onPlay.Remove(this, &PlayerController::Play);
+    game->onLevelComplete.Remove(this, &PlayerController::LevelComplete);
+    game->onReset.Remove(this, &PlayerController::Reset);
+  }
+  if (_instance.get() == this) _instance.Reset();
+}
+
+void PlayerController::Play() {
+  if (Player_Character* leader = _leaderCharacter.get()) leader->Play();
+  StopRoutine(_crowdFXRoutine);
+  _crowdFXRoutine = StartCoroutine(CrowdFXRoutine());
+}
+
+void PlayerController::LevelComplete() {
+  if (platform::Canvas* canvas = _canvas.get()) canvas->SetEnabled(false);
+  if (Player_Character* leader = _leaderCharacter.get()) leader->LevelComplete();
+  for (const auto& handle : std::vector(_playerCharacters))
+    if (Player_Character* follower = handle.get()) follower->LevelComplete();
+  if (LevelEnd* end = levelEnd()) end->Activate();
+}
+
+void PlayerController::Reset() {
+  if (platform::Canvas* canvas = _canvas.get()) canvas->SetEnabled(true);
+  _velocity = glm::vec3(0.0f);
+  _transform->SetPosition(glm::vec3(0.0f));
+  StopBlock();
+  for (const auto& handle : _playerCharacters)
+    if (Player_Character* follower = handle.get())
+      platform::engine().Destroy(&follower->gameObject());
+  _playerCharacters.clear();
+  if (Player_Character* leader = _leaderCharacter.get()) leader->Reset();
+  StopRoutine(_crowdFXRoutine);
+  UpdateCharacterCount(1);
+}
+
+// ---- Every frame --------------------------------------------------------------------------------
+
+void PlayerController::Update() {
+  MoveCrowd();
+  if (!InGame()) return;
+  RotateTowardVelocity();
+  Move();
+
+  LevelEnd* end = levelEnd();
+  if (!end) return;
+  const float z = _transform->position().z;
+  const float endZ = end->transform().position().z;
+  // A finish line at or behind the start reads as a full gauge (and ends the level at once).
+  _progression = endZ > 0 ? z / endZ : 1.0f;
+  if (UIManager* ui = UIManager::instance()) ui->UpdateProgressionJauge(_progression);
+  if (z >= endZ) {
+    if (GameManager* game = GameManager::instance()) game->LevelComplete();
+    if (CustomCamera* camera = CustomCamera::instance()) camera->EndCam();
+  }
+}
+
+Player_Character::ParentFrame PlayerController::FollowersFrame() const {
+  const platform::SceneObject* container = characterContainer.get();
+  return Player_Character::ParentFrame::Of(container ? &container->transform() : _transform);
+}
+
+void PlayerController::MoveCrowd() {
+  const glm::vec3 root = _transform->position();
+  const Player_Character::ParentFrame frame = FollowersFrame();
+  // Followers destroyed by something else than the crowd drop out of the list here.
+  size_t kept = 0;
+  for (size_t i = 0; i < _playerCharacters.size(); ++i) {
+    Player_Character* follower = _playerCharacters[i].get();
+    if (!follower) continue;
+    follower->Move(root, frame);
+    if (kept != i) _playerCharacters[kept] = std::move(_playerCharacters[i]);
+    ++kept;
+  }
+  _playerCharacters.resize(kept);
+}
+
+void PlayerController::RotateTowardVelocity() {
+  const float length = glm::length(_velocity);
+  const glm::quat target = length > 0.0f
+                               ? glm::quatLookAtLH(_velocity / length, glm::vec3(0.0f, 1.0f, 0.0f))
+                               : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  if (Player_Character* leader = _leaderCharacter.get()) leader->RotateTowardsVelocity(target);
+  const Player_Character::ParentFrame frame = FollowersFrame();
+  for (const auto& handle : _playerCharacters)
+    if (Player_Character* follower = handle.get()) follower->RotateTowardsVelocity(target, frame);
+}
+
+void PlayerController::Move() {
+  _velocity.y = 0.0f;
+  _velocity.z = _block ? 0.0f : verticalSpeed;
+  glm::vec3 position = _transform->position() + _velocity * platform::engine().clock().deltaTime();
+  position.x = std::clamp(position.x, -xMovementLimit, xMovementLimit);
+  _transform->SetPosition(position);
+  _velocity.x = 0.0f;
+}
+
+void PlayerController::SetHorizontalVelocity(float pVelocity) {
+  _velocity.x = horizontalSpeed * pVelocity;
+}
+
+LevelEnd* PlayerController::levelEnd() const {
+  GameManager* game = GameManager::instance();
+  CustomLevel* level = game ? game->loadedLevel() : nullptr;
+  return level ? level->levelEnd.get() : nullptr;
+}
+
+void PlayerController::UpdateCharacterCount(int pValue) {
+  if (platform::Text* label = _characterCountTxt.get()) label->text = std::to_string(pValue);
+}
+
+// ---- Gates
+// ----------------------------------------------------------------------------------------
+
+void PlayerController::ShakeCamera() {
+  if (CustomCamera* camera = CustomCamera::instance())
+    camera->Shake(0.25f, glm::vec3(1.0f), 15, false, 0);
+}
+
+void PlayerController::UsePortal(Portal& lPortal) {
+  Vibrate(platform::HapticPattern::LightImpact);
+  const int value = lPortal.byValue;
+  // Loaded content has operands of 1 and more; a gate made in code without one does nothing.
+  if (value < 1) {
+    platform::Log::Error("PlayerController: gate with operand " + std::to_string(value) +
+                         " ignored (operands must be 1 or more)");
+    return;
+  }
+  switch (lPortal.portalType) {
+    case Portal::PortalTypes::Addition:
+      AddUp(value);
+      break;
+    case Portal::PortalTypes::Substraction:
+      ShakeCamera();
+      Substract(value);
+      break;
+    case Portal::PortalTypes::Multiplication:
+      Multiply(value);
+      break;
+    case Portal::PortalTypes::Division:
+      ShakeCamera();
+      Divide(value);
+      break;
+  }
+}
+
+void PlayerController::AddUp(int pValue) {
+  AddPlayerCharacter(pValue, true);
+}
+
+void PlayerController::Substract(int pValue) {
+  RemovePlayerCharacter(pValue, true, false);
+}
+
+void PlayerController::Multiply(int pValue) {
+  const int headCount = followerCount() + 1;
+  const int target = RoundHeadCount(static_cast<float>(pValue) * static_cast<float>(headCount));
+  AddPlayerCharacter(target - headCount, true);
+}
+
+void PlayerController::Divide(int pValue) {
+  const int headCount = followerCount() + 1;
+  const int target = RoundHeadCount(static_cast<float>(headCount) / static_cast<float>(pValue));
+  RemovePlayerCharacter(headCount - target, true, false);
+}
+
+// ---- Holding at blocks
+// ------------------------------------------------------------------------------
+
+void PlayerController::StopRoutine(platform::RoutineHandle& pRoutine) {
+  if (pRoutine) StopCoroutine(pRoutine);
+  pRoutine = {};
+}
+
+bool PlayerController::blockRoutineRunning() const {
+  return platform::engine().routines().IsRunning(_blockRoutine);
+}
+bool PlayerController::blockHapticsRunning() const {
+  return platform::engine().routines().IsRunning(_blockHapticsRoutine);
+}
+bool PlayerController::crowdFXRunning() const {
+  return platform::engine().routines().IsRunning(_crowdFXRoutine);
+}
+
+void PlayerController::StartBlock(Block& pBlock) {
+  if (_currentBlock.get() == &pBlock) return;
+  if (Player_Character* leader = _leaderCharacter.get()) leader->Block(true);
+  _block = true;
+  _currentBlock = &pBlock;
+  StopRoutine(_blockHapticsRoutine);
+  StopRoutine(_blockRoutine);
+
+  // The routine's first step runs inside StartCoroutine and may already end the hold: the row
+  // breaks (StopBlock runs, which moves the serial on) or nobody is left (the routine ends).
+  const unsigned hold = _holdSerial;
+  const platform::RoutineHandle routine = StartCoroutine(BlockRoutine(hold));
+  if (_holdSerial != hold) {
+    StopCoroutine(routine);
+    return;
+  }
+  _blockRoutine = routine;
+  if (!blockRoutineRunning()) return;
+  _blockHapticsRoutine = StartCoroutine(BlockHapticsRoutine());
+}
+
+void PlayerController::StopBlock() {
+  ++_holdSerial;
+  _block = false;
+  if (Player_Character* leader = _leaderCharacter.get()) leader->Block(false);
+  StopRoutine(_blockRoutine);
+  StopRoutine(_blockHapticsRoutine);
+  _currentBlock.Reset();
+  if (!_playerCharacters.empty()) RepositionCrowdAfterRemoving();
+}
+
+platform::Routine PlayerController::BlockRoutine(unsigned pHold) {
+  while (true) {
+    if (_playerCharacters.empty()) {
+      ShakeCamera();
+      Vibrate(platform::HapticPattern::MediumImpact);
+      if (GameManager* game = GameManager::instance()) game->Gameover();
+      if (platform::Canvas* canvas = _canvas.get()) canvas->SetEnabled(false);
+      if (Player_Character* leader = _leaderCharacter.get()) leader->Gameover();
+      co_return;
+    }
+    RemovePlayerCharacter(1, false, true);
+    if (Block* block = _currentBlock.get()) block->TakeDamage(1);
+    // The row broke inside this step: the hold is over and this routine with it.
+    if (_holdSerial != pHold) co_return;
+    co_await platform::WaitForSeconds{characterBlockInterval};
+  }
+}
+
+platform::Routine PlayerController::BlockHapticsRoutine() {
+  if (!InGame()) co_return;
+  co_await platform::WaitForSeconds{0.1f};
+  while (true) {
+    Vibrate(platform::HapticPattern::LightImpact);
+    if (!InGame()) co_return;
+    co_await platform::WaitForSeconds{0.1f};
+  }
+}
+
+// ---- Crowd effects
+// --------------------------------------------------------------------------------
+
+platform::Routine PlayerController::CrowdFXRoutine() {
+  while (true) {
+    co_await platform::WaitForSeconds{CrowdRandom::Range(minCrowdFXInterval, maxCrowdFXInterval)};
+    const int followers = followerCount();
+    if (followers < minFXCrowdCount || followers < 1 || crowdFXs.empty() ||
+        _playerCharacterPositions.empty())
+      continue;
+    const auto& fx =
+        crowdFXs[static_cast<size_t>(CrowdRandom::Range(0, static_cast<int>(crowdFXs.size())))];
+    const glm::vec3 slot = _playerCharacterPositions[static_cast<size_t>(
+        CrowdRandom::Range(0, static_cast<int>(_playerCharacterPositions.size())))];
+    if (platform::ParticleSystem* effect = platform::Instantiate(fx, _transform)) {
+      effect->transform().SetLocalPosition(slot + glm::vec3(0.0f, 2.0f, 0.0f));
+      effect->Play();
+    }
+  }
+}
+
+THRONG_REFLECT(PlayerController, "PlayerController", platform::Behaviour) {
+  using C = PlayerController;
+  type.Field("verticalSpeed", &C::verticalSpeed)
+      .Field("horizontalSpeed", &C::horizontalSpeed)
+      .Field("xMovementLimit", &C::xMovementLimit)
+      .Field("characterBlockInterval", &C::characterBlockInterval)
+      .Field("playerCharactersRadius", &C::playerCharactersRadius)
+      .Field("crowdZOffset", &C::crowdZOffset)
+      .Field("minFXCrowdCount", &C::minFXCrowdCount)
+      .Field("minCrowdFXInterval", &C::minCrowdFXInterval)
+      .Field("maxCrowdFXInterval", &C::maxCrowdFXInterval)
+      .Field("characterContainer", &C::characterContainer)
+      .Field("playerCharacterPrefab", &C::playerCharacterPrefab)
+      .Field("crowdFXs", &C::crowdFXs);
+  type.Field("_velocity", &C::_velocity).Private().NotSerialised();
+  type.Field("_block", &C::_block).Private().NotSerialised();
+  type.Method("SetHorizontalVelocity", &C::SetHorizontalVelocity, {"pVelocity"});
+  type.Method("AddPlayerCharacter", &C::AddPlayerCharacter, {"pCount", "pRepositionCrowd"},
+              {platform::Json(true)});
+  type.Method("StopBlock", &C::StopBlock);
+}

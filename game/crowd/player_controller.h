@@ -1,0 +1,148 @@
+// PlayerController: the crowd. The root object walks forward along +z and is steered sideways
+// within the track's limits; the leader stands at the root and the followers arrange themselves
+// behind it (the formation, crowd_formation.cpp). The controller applies gate arithmetic to the
+// head count, holds the crowd at block rows while it spends followers on them, ends the level at
+// the finish line or when a block finds nobody left, and drives the head-count label and the
+// progress gauge. One per main scene (the game's single-instance access); it owns nothing but its
+// routines: followers belong to the scene and are kept by handle.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "game/crowd/crowd_member.h"
+#include "platform/content/template.h"
+#include "platform/presentation/particle_system.h"
+#include "platform/reflection/type_registry.h"
+#include "platform/scene/component.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+class Canvas;
+class Text;
+}  // namespace platform
+
+class Block;
+class LevelEnd;
+class Portal;
+enum class FormationPass;
+
+class PlayerController : public platform::Behaviour {
+ public:
+  // The single controller, or null.
+  static PlayerController* instance() { return _instance.get(); }
+
+  // ---- Authored tuning (no built-in defaults) ---------------------------------------------------
+  float verticalSpeed = 0;           // forward speed, units per second, while not held
+  float horizontalSpeed = 0;         // factor on the steering value
+  float xMovementLimit = 0;          // the root's x stays in [-limit, +limit]
+  float characterBlockInterval = 0;  // seconds between two losses at a block
+  float playerCharactersRadius = 0;  // spacing radius of the formation
+  float crowdZOffset = 0;            // gap between the leader and the front of the formation
+  int minFXCrowdCount = 0;           // fewest followers for crowd effects
+  float minCrowdFXInterval = 0;
+  float maxCrowdFXInterval = 0;
+  platform::Handle<platform::SceneObject> characterContainer;  // parent of new followers
+  platform::TemplateRef<Player_Character> playerCharacterPrefab;
+  std::vector<platform::TemplateRef<platform::ParticleSystem>> crowdFXs;
+
+  // ---- Called by the game input and the crowd's members
+  // ------------------------------------------ Steering for this frame only: _velocity.x =
+  // horizontalSpeed * pVelocity.
+  void SetHorizontalVelocity(float pVelocity);
+  // Applies a gate the leader walked through (after the gate deactivated itself).
+  void UsePortal(Portal& lPortal);
+  // Holds the crowd at a block and spends the first follower on it at once; ignored for the block
+  // already held.
+  void StartBlock(Block& pBlock);
+  // Ends the hold: called by the block row when it breaks, and by Reset.
+  void StopBlock();
+  // Creates pCount followers at the root, then re-forms (also when pCount <= 0) if asked.
+  void AddPlayerCharacter(int pCount, bool pRepositionCrowd = true);
+
+  // ---- Readings (tests, debug panel) -----------------------------------------------------------
+  int followerCount() const { return static_cast<int>(_playerCharacters.size()); }
+  // Followers in order of creation (the leader is not among them).
+  const std::vector<platform::Handle<Player_Character>>& playerCharacters() const {
+    return _playerCharacters;
+  }
+  // Formation slots in the root's local space, in spiral order.
+  const std::vector<glm::vec3>& playerCharacterPositions() const {
+    return _playerCharacterPositions;
+  }
+  Player_Character* leaderCharacter() const { return _leaderCharacter.get(); }
+  bool blocked() const { return _block; }
+  Block* currentBlock() const { return _currentBlock.get(); }
+  const glm::vec3& velocity() const { return _velocity; }
+  platform::Canvas* countCanvas() const { return _canvas.get(); }
+  platform::Text* characterCountText() const { return _characterCountTxt.get(); }
+  // The value last sent to the progress gauge: root z over the finish line's z.
+  float progression() const { return _progression; }
+  bool blockRoutineRunning() const;
+  bool blockHapticsRunning() const;
+  bool crowdFXRunning() const;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  THRONG_REFLECT_FRIEND;
+
+  void InitSingleton();
+
+  // Gate arithmetic; N = followers + 1 before the gate.
+  void AddUp(int pValue);
+  void Substract(int pValue);
+  void Multiply(int pValue);
+  void Divide(int pValue);
+
+  // Formation (crowd_formation.cpp).
+  void RemovePlayerCharacter(int pCount, bool pRepositionCrowd = true, bool pRemoveRandom = false);
+  void RepositionCrowdAfterAdding();
+  void RepositionCrowdAfterRemoving();
+  void RepositionCrowd(FormationPass pPass);
+  std::vector<glm::vec3> GeneratePositions(int pCount) const;
+
+  void UpdateCharacterCount(int pValue);
+  void Move();
+  void MoveCrowd();
+  void RotateTowardVelocity();
+  // Where the followers' parent (the container) stands this frame.
+  Player_Character::ParentFrame FollowersFrame() const;
+  void ShakeCamera();
+  LevelEnd* levelEnd() const;
+
+  platform::Routine BlockRoutine(unsigned pHold);
+  platform::Routine BlockHapticsRoutine();
+  platform::Routine CrowdFXRoutine();
+  void StopRoutine(platform::RoutineHandle& pRoutine);
+
+  // Handlers of the game manager's events.
+  void Play();
+  void LevelComplete();
+  void Reset();
+
+  static platform::Handle<PlayerController> _instance;
+
+  platform::Transform* _transform = nullptr;
+  platform::Handle<platform::Canvas> _canvas;
+  platform::Handle<platform::Text> _characterCountTxt;
+  glm::vec3 _velocity{0.0f};
+  platform::Handle<Player_Character> _leaderCharacter;
+  std::vector<platform::Handle<Player_Character>> _playerCharacters;
+  std::vector<glm::vec3> _playerCharacterPositions;
+  bool _block = false;
+  platform::Handle<Block> _currentBlock;
+  // Counts StopBlock calls, so a block routine step can tell that its hold ended inside it.
+  unsigned _holdSerial = 0;
+  float _progression = 0;
+
+  platform::RoutineHandle _blockRoutine;
+  platform::RoutineHandle _blockHapticsRoutine;
+  platform::RoutineHandle _crowdFXRoutine;
+};

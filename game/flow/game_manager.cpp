@@ -1,0 +1,148 @@
+#include "game/flow/game_manager.h"
+
+#include <exception>
+#include <string>
+
+#include "game/flow/ui_manager.h"
+#include "platform/base/log.h"
+#include "platform/reflection/type_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/services/stored_settings.h"
+#include "toolkit/level_manager/level_manager.h"
+
+namespace {
+// The level index and counter grow without bound; past the largest integer they wrap as 32-bit
+// arithmetic does instead of overflowing.
+int32_t Add(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+}  // namespace
+
+int32_t GameManager::level() const {
+  return Add(_level, 1);
+}
+
+void GameManager::InitSingleton() {
+  if (_instance && _instance.get() != this)
+    platform::engine().Destroy(&gameObject());
+  else
+    _instance = this;
+}
+
+void GameManager::Awake() {
+  InitSingleton();
+  platform::Engine& engine = platform::engine();
+  engine.targetFrameRate = 60;
+  if (debug) engine.scenes().LoadSceneAsync("Debug", platform::LoadSceneMode::Additive);
+  platform::StoredSettings& settings = engine.settings();
+  _level = settings.HasKey(LEVEL) ? settings.GetInt(LEVEL, 0) : 0;
+  _eventLevel = settings.HasKey(EVENT_LEVEL) ? settings.GetInt(EVENT_LEVEL, 1) : 1;
+}
+
+// A second manager, whose object waits for its destruction, loads nothing.
+void GameManager::Start() {
+  if (_instance.get() == this) Title();
+}
+
+void GameManager::OnDestroy() {
+  // A second manager that destroys itself leaves the first one registered.
+  if (_instance.get() == this) _instance.Reset();
+}
+
+void GameManager::Title() {
+  state = GameState::Title;
+  onTitle.Invoke();
+  _levelEvent = VantoraTools::OrlumManager::Analytics::GetLevel(_level, "");
+  LoadLevel();
+  if (UIManager* ui = UIManager::instance())
+    ui->SetLevel(_eventLevel);
+  else
+    platform::Log::Warning("GameManager: no UIManager shows the level counter");
+}
+
+void GameManager::LoadLevel() {
+  using VantoraTools::LevelManager::LevelManager;
+  _loadedLevel.Reset();
+  LevelManager* manager = LevelManager::Instance();
+  if (!manager) {
+    platform::Log::Error("GameManager: the scene holds no LevelManager; level index " +
+                         std::to_string(_level) + " is not loaded");
+    return;
+  }
+  try {
+    manager->LoadLevel(_level, nullptr, nullptr, nullptr, true);
+  } catch (const std::exception& failure) {
+    platform::Log::Error("GameManager: level index " + std::to_string(_level) +
+                         " could not be loaded: " + failure.what());
+    return;
+  }
+  VantoraTools::LevelManager::Levels::Level* root = manager->ActiveLevel();
+  _loadedLevel = dynamic_cast<CustomLevel*>(root);
+  if (!_loadedLevel)
+    platform::Log::Error(root ? "GameManager: the root of level index " + std::to_string(_level) +
+                                    " is not a CustomLevel"
+                              : "GameManager: level index " + std::to_string(_level) +
+                                    " did not become active");
+}
+
+void GameManager::Play() {
+  state = GameState::InGame;
+  onPlay.Invoke();
+  if (!debug && _levelEvent) _levelEvent->ProgressionStart();
+}
+
+void GameManager::Gameover() {
+  state = GameState::Gameover;
+  onGameover.Invoke();
+  if (!debug && _levelEvent) _levelEvent->ProgressionFailed();
+}
+
+void GameManager::LevelComplete() {
+  state = GameState::LevelComplete;
+  onLevelComplete.Invoke();
+  if (!debug && _levelEvent) _levelEvent->ProgressionComplete();
+  _level = Add(_level, 1);
+  _eventLevel = Add(_eventLevel, 1);
+  platform::StoredSettings& settings = platform::engine().settings();
+  settings.SetInt(LEVEL, _level);
+  settings.SetInt(EVENT_LEVEL, _eventLevel);
+}
+
+void GameManager::Reset() {
+  platform::Handle<GameManager> self(this);
+  auto whenBlack = [self] {
+    if (!self) return;
+    self->onReset.Invoke();
+    self->Title();
+  };
+  if (UIManager* ui = UIManager::instance()) {
+    ui->FadeBlackScreen(whenBlack);
+  } else {
+    platform::Log::Warning("GameManager: no UIManager fades the screen; resetting at once");
+    whenBlack();
+  }
+}
+
+void GameManager::ChangeLevelDebug(int32_t pLevel) {
+  _level = Add(pLevel, -1);
+  Reset();
+}
+
+void GameManager::Vibrate(platform::HapticPattern pHapticType) {
+  platform::engine().haptics().Play(pHapticType);
+}
+
+THRONG_REFLECT_ENUM(GameState, "GameState", "Title", "InGame", "Gameover", "LevelComplete");
+
+THRONG_REFLECT(GameManager, "GameManager", platform::Behaviour) {
+  type.Field("state", &GameManager::state).NotSerialised();
+  type.Field("debug", &GameManager::debug);
+  type.Field("_level", &GameManager::_level).Private().NotSerialised();
+  type.Field("_eventLevel", &GameManager::_eventLevel).Private().NotSerialised();
+  type.Method("Title", &GameManager::Title);
+  type.Method("Play", &GameManager::Play);
+  type.Method("Gameover", &GameManager::Gameover);
+  type.Method("LevelComplete", &GameManager::LevelComplete);
+  type.Method("Reset", &GameManager::Reset);
+  type.Method("ChangeLevelDebug", &GameManager::ChangeLevelDebug, {"pLevel"});
+}

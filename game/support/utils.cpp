@@ -1,0 +1,27 @@
+// The sunflower spiral, computed in float throughout so that every platform lays the same slots.
+#include "game/support/utils.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::vector<glm::vec3> Utils::GeneratePointsInsideCircle(const glm::vec3& positionSpawn,
+                                                         const glm::quat& rotationSpawn,
+                                                         float pointRadius, int numberOfPosition) {
+  std::vector<glm::vec3> points;
+  if (numberOfPosition <= 0) return points;
+  points.reserve(static_cast<std::size_t>(numberOfPosition));
+
+  const float discRadius =
+      std::sqrt(pointRadius * pointRadius * static_cast<float>(numberOfPosition));
+  // With one point the divisor stays 1 so the lone point sits at the centre.
+  const int divisor = std::max(2, numberOfPosition) - 1;
+  const float anglePerPoint = turnFraction * 6.2831855f;
+  for (int i = 0; i < numberOfPosition; ++i) {
+    const float fraction = static_cast<float>(i) / static_cast<float>(divisor);
+    const float radius = discRadius * std::pow(fraction, powFactor);
+    const float angle = anglePerPoint * static_cast<float>(i);
+    const glm::vec3 local(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
+    points.push_back(positionSpawn + rotationSpawn * local);
+  }
+  return points;
+}

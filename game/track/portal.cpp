@@ -1,0 +1,84 @@
+// Gates: label and materials by type at creation, and the one-time use.
+#include "game/track/portal.h"
+
+#include "game/support/content_checks.h"
+#include "platform/base/log.h"
+#include "platform/physics/collider.h"
+#include "platform/presentation/renderer.h"
+#include "platform/tween/transform_tweens.h"
+#include "platform/ui/text.h"
+
+bool Portal::IsKnown(PortalTypes pType) {
+  const auto v = static_cast<int32_t>(pType);
+  return v >= 0 && v <= 3;
+}
+
+bool Portal::IsPositive(PortalTypes pType) {
+  return pType == PortalTypes::Addition || pType == PortalTypes::Multiplication;
+}
+
+std::string Portal::LabelFor(PortalTypes pType, int pValue) {
+  const std::string value = std::to_string(pValue);
+  switch (pType) {
+    case PortalTypes::Addition:
+      return "+" + value;
+    case PortalTypes::Substraction:
+      return "-" + value;
+    case PortalTypes::Multiplication:
+      return "X" + value;
+    case PortalTypes::Division:
+      return "/" + value;
+  }
+  return {};
+}
+
+void Portal::Awake() {
+  _mr = gameObject().GetComponentInChildren<platform::MeshRenderer>(true);
+  _collider = gameObject().GetComponentInChildren<platform::Collider>(true);
+  _valueTxt = gameObject().GetComponentInChildren<platform::Text>(true);
+
+  // A gate made without its operand (content that never set it) cannot be applied: the crowd's
+  // arithmetic is defined for operands of 1 and more. It stays in the level, unusable.
+  if (byValue < 1) {
+    platform::Log::Error("Portal '" + ContentPlace(gameObject()) + "': byValue " +
+                         std::to_string(byValue) + " is below 1; the gate is switched off");
+    if (platform::Collider* collider = _collider.get()) collider->SetEnabled(false);
+  }
+
+  if (!IsKnown(portalType)) return;
+  if (platform::Text* label = _valueTxt.get()) label->text = LabelFor(portalType, byValue);
+  if (platform::MeshRenderer* mesh = _mr.get()) {
+    const bool positive = IsPositive(portalType);
+    mesh->SetSharedMaterials({positive ? positiveDoorMat : negativeDoorMat,
+                              positive ? positiveBorderMat : negativeBorderMat});
+  }
+}
+
+void Portal::Deactivate() {
+  if (platform::Collider* collider = _collider.get()) collider->SetEnabled(false);
+  if (platform::SceneObject* body = gfx.get())
+    platform::DOScale(body->transform(), 0.0f, 0.25f).SetEase(platform::Ease::InBack);
+  if (!IsKnown(portalType)) return;
+  platform::ParticleSystem* fx = IsPositive(portalType) ? positiveFX.get() : negativeFX.get();
+  if (fx) fx->Play();
+}
+
+THRONG_REFLECT_ENUM(Portal::PortalTypes, "Portal+PortalTypes", "Addition", "Substraction",
+                    "Multiplication", "Division");
+
+THRONG_REFLECT(Portal, "Portal", platform::Behaviour) {
+  type.Field("portalType", &Portal::portalType);
+  type.Field("byValue", &Portal::byValue);
+  RefuseOnLoad<Portal, int>(type, &Portal::byValue, [](const int& value) -> std::string {
+    if (value >= 1) return {};
+    return "a gate's operand byValue must be 1 or more (got " + std::to_string(value) +
+           "; the crowd's arithmetic is not defined for it)";
+  });
+  type.Field("gfx", &Portal::gfx)
+      .Field("positiveDoorMat", &Portal::positiveDoorMat)
+      .Field("positiveBorderMat", &Portal::positiveBorderMat)
+      .Field("negativeDoorMat", &Portal::negativeDoorMat)
+      .Field("negativeBorderMat", &Portal::negativeBorderMat)
+      .Field("positiveFX", &Portal::positiveFX)
+      .Field("negativeFX", &Portal::negativeFX);
+}

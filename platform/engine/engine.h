@@ -1,0 +1,193 @@
+// The engine: owns the clock, the scenes, the routines, physics, tweens, input, stored settings and
+// the outside services, and runs one frame at a time. One engine is current at a time (tests make
+// their own); engine() reaches it from behaviours.
+//
+// One frame (Step): clock, input, pending first starts, physics steps at the fixed interval with
+// trigger reports, per-frame calls, routines, tweens, after-update calls, scene loading progress,
+// end of frame (destructions).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/event.h"
+#include "platform/scene/component.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+
+class Clock;
+class Input;
+class PhysicsWorld;
+class TweenRunner;
+class StoredSettings;
+class Haptics;
+class AudioOutput;
+class AnalyticsSink;
+class RoutineRunner;
+class Screen;
+struct RenderSettings;
+
+struct EngineConfig {
+  // Where settings, saves and analytics go. Empty: a fresh temporary folder is not made; files go
+  // to the current folder. Front-ends pass the user's data folder or --data-dir.
+  std::filesystem::path dataDir;
+  // Root of the shipped content (scenes, templates, assets).
+  std::filesystem::path assetsDir;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();  // asserts that an engine exists
+  static bool HasCurrent();
+
+  const EngineConfig& config() const { return config_; }
+
+  // --- Subsystems, owned by the engine ---
+  Clock& clock() { return *clock_; }
+  SceneManager& scenes() { return *scenes_; }
+  PhysicsWorld& physics() { return *physics_; }
+  TweenRunner& tweens() { return *tweens_; }
+  Input& input() { return *input_; }
+  RoutineRunner& routines() { return *routines_; }
+  StoredSettings& settings();  // opened on first use from <dataDir>/settings.json
+  Screen& screen() { return *screen_; }
+  RenderSettings& renderSettings() { return *renderSettings_; }  // fog, ambient light
+
+  // --- Outside services; the engine owns them, Set* replaces them (tests, front-ends) ---
+  Haptics& haptics() { return *haptics_; }
+  AudioOutput& audio() { return *audio_; }
+  AnalyticsSink& analytics();  // appends to <dataDir>/analytics.jsonl unless replaced
+  void SetHaptics(std::unique_ptr<Haptics> h);
+  void SetAudio(std::unique_ptr<AudioOutput> a);
+  void SetAnalytics(std::unique_ptr<AnalyticsSink> a);
+
+  // --- Frames ---
+  void Step(float unscaledDelta);
+  bool inFrame() const { return inFrame_; }
+  void Quit();  // asks the front-end to stop; OnApplicationQuit runs in Shutdown
+  bool quitRequested() const { return quitRequested_; }
+  // Runs OnApplicationQuit on every behaviour; called once by the front-end before it exits.
+  void Shutdown();
+  void SetFocus(bool hasFocus);
+  int targetFrameRate = -1;
+  bool neverSleep = false;
+
+  // --- Objects ---
+  // A new empty root object in the active scene (or the given one).
+  SceneObject* CreateObject(std::string name, Scene* scene = nullptr);
+  // Destruction happens at the end of the frame (or after `delay` seconds of game time). Until then
+  // the object answers lookups. Destroying a scene object destroys its children and components.
+  void Destroy(Object* object, float delay = 0);
+  // Deletes at once; for content loaders and shutdown, not for game code in the middle of a frame.
+  void DestroyImmediate(Object* object);
+  // Moves a root object (and its subtree) to the persistent scene.
+  void DontDestroyOnLoad(SceneObject* object);
+
+  // Every scene object, depth first over all loaded scenes: the persistent scene first, then the
+  // others in load order.
+  template <class F>
+  void ForEachObject(bool includeInactive, F&& visit) {
+    for (auto& scene : scenes_->allScenes())
+      for (SceneObject* root : std::vector<SceneObject*>(scene->GetRootGameObjects()))
+        root->VisitDepthFirst(includeInactive, [&](const SceneObject& o) {
+          visit(const_cast<SceneObject&>(o));
+          return true;
+        });
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) {
+    T* found = nullptr;
+    ForEachObject(includeInactive, [&](SceneObject& o) {
+      if (!found) found = o.GetComponent<T>();
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    ForEachObject(includeInactive, [&](SceneObject& o) { o.GetComponents(out); });
+    return out;
+  }
+
+  // --- Used by the scene model; not for game code ---
+  // While suspended (content building), adding components runs no callbacks; Activate runs them.
+  void SuspendCallbacks() { ++suspended_; }
+  void ResumeCallbacks() { --suspended_; }
+  bool callbacksSuspended() const { return suspended_ > 0; }
+  // Runs creation and enable callbacks for an object tree that became live (loaded or activated).
+  void Activate(SceneObject& root);
+  void OnBehaviourAdded(Behaviour& b);
+  void OnActivationChanged(SceneObject& object, bool nowActive);
+  void OnBehaviourEnabledChanged(Behaviour& b);
+  // Runs OnDisable/OnDestroy for a tree and deletes it.
+  void DeleteTree(SceneObject* object);
+  // Trigger report from physics: OnTriggerEnter on the awake behaviours of `target`'s active object
+  // (enabled or not, as the engine always did), with the other collider.
+  void SendTriggerEnter(SceneObject& target, Collider& other);
+
+  Event<bool> focusChanged;
+
+ private:
+  void RunPendingStarts();
+  void CallEnable(Behaviour& b);
+  void CallDisable(Behaviour& b);
+  void RemoveBehaviour(Behaviour& b);
+  void CompactBehaviours();
+  void MergeAdded();
+  template <class F>
+  void ForEachStarted(F&& call);
+  void EndOfFrame();
+  void DeleteComponent(Component* c);
+
+  EngineConfig config_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<TweenRunner> tweens_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Screen> screen_;
+  std::unique_ptr<RenderSettings> renderSettings_;
+  std::unique_ptr<StoredSettings> settings_;
+  std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<AnalyticsSink> analytics_;
+
+  // Live behaviours sorted by (execution order, creation order); removed ones become null and are
+  // compacted at the end of the frame. New behaviours wait in added_ until the next phase.
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> added_;
+  std::vector<Behaviour*> startQueue_;
+  uint64_t nextCreationIndex_ = 1;
+  bool behavioursDirty_ = false;
+
+  struct DelayedDestroy {
+    Handle<Object> target;
+    double at;
+  };
+  std::vector<DelayedDestroy> delayed_;
+  std::vector<Handle<Object>> destroyQueue_;
+
+  double fixedAccumulator_ = 0;
+  int suspended_ = 0;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+  Engine* previous_ = nullptr;
+};
+
+inline Engine& engine() {
+  return Engine::Current();
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#include "platform/services/state_probe.h"
+
+#include <cmath>
+
+#include "platform/base/json_io.h"
+
+namespace platform {
+
+namespace {
+
+Json& Values() {
+  static Json values = Json::object();
+  return values;
+}
+
+}  // namespace
+
+void StateProbe::Set(std::string_view name, double value) {
+  Values()[std::string(name)] = std::isfinite(value) ? Json(value) : Json(nullptr);
+}
+
+void StateProbe::SetText(std::string_view name, std::string_view value) {
+  Values()[std::string(name)] = std::string(value);
+}
+
+void StateProbe::Remove(std::string_view name) {
+  Values().erase(std::string(name));
+}
+
+void StateProbe::Clear() {
+  Values() = Json::object();
+}
+
+std::string StateProbe::ToJson() {
+  return Values().dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace platform

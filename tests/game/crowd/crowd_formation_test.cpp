@@ -1,0 +1,163 @@
+// The formation: slots behind the leader, followers created at the root and matched to slots,
+// jitter, and which operations re-form.
+#include "game/crowd/crowd_formation.h"
+
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "game/crowd_scene.h"
+#include "game/crowd/formation_matching.h"
+#include "game/support/utils.h"
+
+namespace crowd_test {
+namespace {
+
+constexpr float kJitter = CrowdFormation::JITTER;
+
+class CrowdFormationTest : public CrowdSceneTest {
+ protected:
+  void SetUp() override { Load(""); }
+
+  // The slot a follower was given: its offset less the jitter, which keeps it within kJitter.
+  static bool NearSlot(const glm::vec3& pOffset, const glm::vec3& pSlot) {
+    return std::abs(pOffset.x - pSlot.x) <= kJitter && pOffset.y == pSlot.y &&
+           std::abs(pOffset.z - pSlot.z) <= kJitter;
+  }
+};
+
+TEST_F(CrowdFormationTest, OneFollowerStandsCrowdZOffsetBehindTheLeader) {
+  crowd->AddPlayerCharacter(1, true);
+  ASSERT_EQ(crowd->playerCharacterPositions().size(), 1u);
+  EXPECT_EQ(crowd->playerCharacterPositions()[0], glm::vec3(0, 0, -crowd->crowdZOffset));
+  EXPECT_TRUE(NearSlot(crowd->playerCharacters()[0]->offset(), glm::vec3(0, 0, -0.8f)));
+}
+
+TEST_F(CrowdFormationTest, TwoFollowersWithPointRadiusOne) {
+  crowd->playerCharactersRadius = 1.0f;
+  crowd->AddPlayerCharacter(2, true);
+  const auto& slots = crowd->playerCharacterPositions();
+  ASSERT_EQ(slots.size(), 2u);
+  // Before the shift: (0, 0, 0) and (-1.043, 0, -0.955); the largest z is 0.
+  EXPECT_EQ(slots[0], glm::vec3(0, 0, -0.8f));
+  EXPECT_NEAR(slots[1].x, -1.043f, 1e-3f);
+  EXPECT_NEAR(slots[1].z, -0.955f - 0.8f, 1e-3f);
+}
+
+TEST_F(CrowdFormationTest, NewFollowersAppearAtTheRootAndEveryOneTakesItsOwnSlot) {
+  crowd->transform().SetPosition(glm::vec3(2, 0, 7));
+  crowd->AddPlayerCharacter(12, true);
+  const auto& slots = crowd->playerCharacterPositions();
+  ASSERT_EQ(slots.size(), 12u);
+  std::set<size_t> taken;
+  for (const auto& follower : crowd->playerCharacters()) {
+    EXPECT_EQ(follower->transform().position(), glm::vec3(2, 0, 7));
+    EXPECT_TRUE(follower->positioned());
+    size_t slot = slots.size();
+    for (size_t s = 0; s < slots.size(); ++s)
+      if (NearSlot(follower->offset(), slots[s]) && !taken.count(s)) slot = s;
+    ASSERT_LT(slot, slots.size()) << "an offset near no free slot";
+    taken.insert(slot);
+  }
+  // Every slot lies behind the leader, the front-most crowdZOffset behind it.
+  float zMax = -1e9f;
+  for (const glm::vec3& s : slots) zMax = std::max(zMax, s.z);
+  EXPECT_NEAR(zMax, -crowd->crowdZOffset, 1e-5f);
+}
+
+// The slots chosen are those of the reference matching of the followers' positions just before.
+TEST_F(CrowdFormationTest, AssignmentIsTheGreedyMatchingOfThePositionsBefore) {
+  crowd->AddPlayerCharacter(9, true);
+  Frames(40);  // the followers walk to their slots
+  std::vector<glm::vec3> before;
+  for (const auto& f : crowd->playerCharacters()) before.push_back(f->transform().localPosition());
+  crowd->AddPlayerCharacter(5, true);
+  before.resize(14, glm::vec3(0.0f));  // the new ones stand at the root
+  const auto& slots = crowd->playerCharacterPositions();
+  const std::vector<int> expected =
+      FormationMatching::MatchQuadratic(before, slots, FormationPass::AfterAdding);
+  for (size_t s = 0; s < slots.size(); ++s) {
+    ASSERT_NE(expected[s], FormationMatching::NO_FOLLOWER);
+    EXPECT_TRUE(
+        NearSlot(crowd->playerCharacters()[static_cast<size_t>(expected[s])]->offset(), slots[s]))
+        << "slot " << s;
+  }
+}
+
+TEST_F(CrowdFormationTest, AddingNobodyStillReformsWithFreshJitter) {
+  crowd->AddPlayerCharacter(6, true);
+  std::vector<glm::vec3> offsets;
+  for (const auto& f : crowd->playerCharacters()) offsets.push_back(f->offset());
+  crowd->AddPlayerCharacter(0, true);
+  int changed = 0;
+  for (size_t i = 0; i < offsets.size(); ++i)
+    changed += crowd->playerCharacters()[i]->offset() != offsets[i] ? 1 : 0;
+  EXPECT_GT(changed, 0);
+}
+
+// A subtraction gate on a lone leader removes nobody and does not re-form.
+TEST_F(CrowdFormationTest, RemovingFromAnEmptyCrowdDoesNothing) {
+  std::unique_ptr<platform::Template> gate =
+      TemplateFromText(GateAt(0, "Substraction", 3), "templates/gates/Minus3.json");
+  Portal* portal = Spawn<Portal>(*gate, glm::vec3(0, 0, 50));
+  const auto slotsBefore = crowd->playerCharacterPositions();
+  crowd->UsePortal(*portal);
+  EXPECT_EQ(crowd->followerCount(), 0);
+  EXPECT_EQ(crowd->playerCharacterPositions(), slotsBefore);
+  EXPECT_EQ(label(), "1");
+}
+
+TEST_F(CrowdFormationTest, FollowersWalkToTheirSlotsBehindTheMovingRoot) {
+  crowd->AddPlayerCharacter(20, true);
+  Play();
+  Frames(150);  // 3 s of walking
+  const glm::vec3 root = crowd->transform().position();
+  for (const auto& f : crowd->playerCharacters()) {
+    const glm::vec3 at = f->transform().position();
+    EXPECT_EQ(at.y, 0.0f);
+    EXPECT_NEAR(at.x, root.x + f->offset().x, 0.05f);
+    EXPECT_NEAR(at.z, root.z + f->offset().z, 0.05f);
+  }
+}
+
+// Slots are taken into the root's local space and moved back along its forward direction.
+TEST(CrowdFormationSlots, MovedAndTurnedRoot) {
+  platform::Engine engine;
+  platform::SceneObject* root = engine.CreateObject("Root");
+  root->transform().SetPosition(glm::vec3(3, 0, 10));
+  const glm::vec3 at = root->transform().position();
+  const auto world = Utils::GeneratePointsInsideCircle(at, glm::quat(1, 0, 0, 0), 1.0f, 3);
+  const auto unturned = CrowdFormation::LocalSlots(root->transform(), world, 0.5f);
+  ASSERT_EQ(unturned.size(), 3u);
+  // Offsets of radius 1, three points: (0, 0, 0), (-0.903, 0, -0.827), (0.151, 0, 1.725).
+  EXPECT_NEAR(unturned[0].z, -1.725f - 0.5f, 1e-3f);
+  EXPECT_NEAR(unturned[1].x, -0.903f, 1e-3f);
+  EXPECT_NEAR(unturned[2].z, -0.5f, 1e-5f);
+
+  // Turned a quarter to the right, forward is world +x: the slots move back along it, taken
+  // literally as a vector subtracted from the local slots.
+  root->transform().SetEulerAngles(glm::vec3(0, 90, 0));
+  const auto turned = CrowdFormation::LocalSlots(root->transform(), world, 0.5f);
+  std::vector<glm::vec3> local;
+  float zMax = -1e9f;
+  for (const glm::vec3& w : world) {
+    local.push_back(root->transform().InverseTransformPoint(w));
+    zMax = std::max(zMax, local.back().z);
+  }
+  const glm::vec3 back = (zMax + 0.5f) * root->transform().forward();
+  ASSERT_EQ(turned.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(turned[i].x, local[i].x - back.x, 1e-4f);
+    EXPECT_NEAR(turned[i].z, local[i].z - back.z, 1e-4f);
+  }
+}
+
+TEST(CrowdFormationSlots, NoFollowersNoSlots) {
+  platform::Engine engine;
+  platform::SceneObject* root = engine.CreateObject("Root");
+  EXPECT_TRUE(CrowdFormation::LocalSlots(root->transform(), {}, 1.0f).empty());
+}
+
+}  // namespace
+}  // namespace crowd_test

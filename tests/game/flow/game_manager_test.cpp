@@ -1,0 +1,219 @@
+// The game flow: stored progress, the five events and their order against the analytics calls
+// and stored settings, the reset through the black screen, the debug jump, tester builds,
+// haptics and the single-instance access.
+#include "game/flow/game_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/game_scene.h"
+
+namespace game_test {
+namespace {
+
+using platform::ProgressionStatus;
+using Strings = std::vector<std::string>;
+
+class GameManagerTest : public GameTest {
+ protected:
+  // Listens to the five events, noting the state, the analytics count and the stored index.
+  void Listen(GameManager& game) {
+    auto note = [this, &game](std::string name) {
+      return [this, &game, name] {
+        journal.push_back(name + " state=" + std::to_string(static_cast<int>(game.state)) +
+                          " progressions=" + std::to_string(ProgressionCount()) +
+                          " stored=" + std::to_string(engine->settings().GetInt("Level", -1)));
+      };
+    };
+    game.onTitle.Add(note("title"));
+    game.onPlay.Add(note("play"));
+    game.onGameover.Add(note("gameover"));
+    game.onLevelComplete.Add(note("complete"));
+    game.onReset.Add(note("reset"));
+  }
+  Strings journal;
+};
+
+TEST_F(GameManagerTest, AFreshInstallStartsAtIndexZeroShowingOne) {
+  GameManager& game = BuildGame();
+  EXPECT_EQ(game.state, GameState::Title);
+  EXPECT_EQ(engine->targetFrameRate, 60);
+  EXPECT_EQ(game.loadedLevel(), nullptr) << "the level loads at the first start";
+  Step();
+  EXPECT_EQ(game.level(), 1);
+  EXPECT_EQ(game.eventLevel(), 1);
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(0));
+  ASSERT_NE(game.loadedLevel(), nullptr);
+  EXPECT_NE(game.loadedLevel()->levelEnd, nullptr);
+  EXPECT_EQ(UIManager::instance()->currentLevelText(), "1");
+  ASSERT_NE(game.levelEvent(), nullptr);
+  EXPECT_EQ(game.levelEvent()->index, "Level_0000");
+  EXPECT_EQ(ProgressionCount(), 0);
+  EXPECT_FALSE(engine->settings().HasKey("Level")) << "nothing is stored before a completion";
+}
+
+TEST_F(GameManagerTest, StoredProgressIsReadWhenCreated) {
+  engine->settings().SetInt("Level", 7);
+  engine->settings().SetInt("EventLevel", 3);
+  GameManager& game = BuildGame();
+  Step();
+  EXPECT_EQ(game.level(), 8);
+  EXPECT_EQ(UIManager::instance()->currentLevelText(), "3");
+  EXPECT_EQ(game.levelEvent()->index, "Level_0007");
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(7));
+}
+
+TEST_F(GameManagerTest, EventsComeBeforeAnalyticsAndStorage) {
+  GameManager& game = BuildGame();
+  Listen(game);
+  Step();
+  game.Play();
+  game.LevelComplete();
+  EXPECT_EQ(journal, (Strings{"title state=0 progressions=0 stored=-1",
+                              "play state=1 progressions=0 stored=-1",
+                              "complete state=3 progressions=1 stored=-1"}));
+  const auto& events = analytics->events();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].status, ProgressionStatus::Start);
+  EXPECT_EQ(events[0].names, Strings{"Level_0000"});
+  EXPECT_EQ(events[1].status, ProgressionStatus::Complete);
+  EXPECT_EQ(events[1].names, Strings{"Level_0000"});
+  EXPECT_EQ(events[2].name, "Time:Level_0000");
+  EXPECT_EQ(engine->settings().GetInt("Level", -1), 1);
+  EXPECT_EQ(engine->settings().GetInt("EventLevel", -1), 2);
+  EXPECT_EQ(game.level(), 2);
+}
+
+TEST_F(GameManagerTest, AFailedLevelStoresNothingAndIsReplayed) {
+  GameManager& game = BuildGame();
+  Listen(game);
+  Step();
+  game.Play();
+  game.Gameover();
+  EXPECT_EQ(journal.back(), "gameover state=2 progressions=1 stored=-1");
+  EXPECT_EQ(analytics->events()[1].status, ProgressionStatus::Fail);
+  EXPECT_EQ(analytics->events()[2].name, "Time:Level_0000");
+  EXPECT_FALSE(engine->settings().HasKey("Level"));
+  EXPECT_FALSE(engine->settings().HasKey("EventLevel"));
+
+  game.Reset();
+  Wait(0.5f);
+  EXPECT_EQ(game.state, GameState::Title);
+  EXPECT_EQ(game.levelEvent()->index, "Level_0000");
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(0));
+  EXPECT_EQ(levels().LoadedLevelDataCount(), 2) << "the same index loaded again";
+}
+
+TEST_F(GameManagerTest, ResetRaisesOnResetThenTitleWhileTheScreenIsBlack) {
+  GameManager& game = BuildGame();
+  Listen(game);
+  Step();
+  game.Play();
+  game.LevelComplete();
+  journal.clear();
+  platform::Handle<CustomLevel> first(game.loadedLevel());
+
+  game.Reset();
+  UIManager& ui = *UIManager::instance();
+  EXPECT_TRUE(ui.blackScreenShown());
+  Wait(0.2f);
+  EXPECT_TRUE(journal.empty()) << "nothing happens until the screen is black";
+  Wait(0.1f);
+  EXPECT_EQ(journal, (Strings{"reset state=3 progressions=2 stored=1",
+                              "title state=0 progressions=2 stored=1"}));
+  EXPECT_FLOAT_EQ(ui.blackScreenOpacity(), 1.0f);
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(1));
+  EXPECT_EQ(ui.currentLevelText(), "2");
+  EXPECT_EQ(game.levelEvent()->index, "Level_0001");
+  EXPECT_FALSE(first) << "the previous level is gone";
+  Wait(0.5f);
+  EXPECT_FALSE(ui.blackScreenShown());
+  EXPECT_FLOAT_EQ(ui.blackScreenOpacity(), 0.0f);
+}
+
+TEST_F(GameManagerTest, QuittingAfterACompletionRestartsOnTheNextLevel) {
+  {
+    GameManager& game = BuildGame();
+    Step();
+    game.Play();
+    game.LevelComplete();
+  }
+  Restart();
+  GameManager& game = BuildGame();
+  Step();
+  EXPECT_EQ(game.level(), 2);
+  EXPECT_EQ(UIManager::instance()->currentLevelText(), "2");
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(1));
+}
+
+TEST_F(GameManagerTest, ChangeLevelDebugJumpsAfterTheFadeAndKeepsTheCounter) {
+  GameManager& game = BuildGame();
+  Step();
+  game.ChangeLevelDebug(5);
+  Wait(0.5f);
+  EXPECT_EQ(game.level(), 5);
+  EXPECT_EQ(game.levelEvent()->index, "Level_0004");
+  EXPECT_EQ(ActiveLevelId(), LevelIdAt(4));
+  EXPECT_EQ(UIManager::instance()->currentLevelText(), "1");
+  EXPECT_FALSE(engine->settings().HasKey("Level"));
+}
+
+// Index -1 has no level in a sequence without a hub: the error is logged, the game goes on.
+TEST_F(GameManagerTest, AnIndexWithoutALevelIsReportedNotThrown) {
+  GameManager& game = BuildGame();
+  Step();
+  game.ChangeLevelDebug(0);
+  Wait(0.5f);
+  EXPECT_EQ(game.state, GameState::Title);
+  EXPECT_EQ(game.loadedLevel(), nullptr);
+  EXPECT_TRUE(log.Contains(platform::LogType::Error, "level index -1 could not be loaded"));
+}
+
+TEST_F(GameManagerTest, ATesterBuildLoadsTheDebugSceneAndSendsNoProgression) {
+  GameManager& game = BuildGame(true);
+  Step(5);
+  EXPECT_NE(engine->scenes().GetSceneByName("Debug"), nullptr);
+  ASSERT_NE(game.levelEvent(), nullptr);
+  game.Play();
+  game.Gameover();
+  game.Reset();
+  Wait(0.5f);
+  game.Play();
+  game.LevelComplete();
+  EXPECT_EQ(ProgressionCount(), 0);
+  EXPECT_TRUE(analytics->events().empty());
+  EXPECT_EQ(engine->settings().GetInt("Level", -1), 1) << "progress is stored all the same";
+}
+
+TEST_F(GameManagerTest, VibrateGoesToTheHaptics) {
+  GameManager& game = BuildGame();
+  game.Vibrate(platform::HapticPattern::LightImpact);
+  game.Vibrate(platform::HapticPattern::MediumImpact);
+  game.Vibrate(platform::HapticPattern::MediumImpact);
+  EXPECT_EQ(haptics->Count(platform::HapticPattern::LightImpact), 1);
+  EXPECT_EQ(haptics->Count(platform::HapticPattern::MediumImpact), 2);
+}
+
+TEST_F(GameManagerTest, ASecondGameManagerDestroysItselfAndLeavesTheFirstRegistered) {
+  GameManager& first = BuildGame();
+  platform::SceneObject* other = engine->CreateObject("Another GameManager");
+  GameManager* second = other->AddComponent<GameManager>();
+  EXPECT_EQ(GameManager::instance(), &first);
+  EXPECT_TRUE(other->destroyRequested());
+  platform::Handle<GameManager> secondHandle(second);
+  Step();
+  EXPECT_FALSE(secondHandle);
+  EXPECT_EQ(GameManager::instance(), &first);
+  EXPECT_EQ(levels().LoadedLevelDataCount(), 1) << "only the registered one loads a level";
+}
+
+TEST_F(GameManagerTest, TheInstanceIsClearedWhenDestroyed) {
+  GameManager& game = BuildGame();
+  engine->DestroyImmediate(&game.gameObject());
+  EXPECT_EQ(GameManager::instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace game_test
