@@ -9,7 +9,7 @@
 #include "game/flow/game_manager.h"
 #include "game/crowd/player_controller.h"
 #include "game/track/portal.h"
-#include "game/support/tween_reset.h"
+#include "game/support/utils.h"
 #include "platform/base/clock.h"
 #include "platform/physics/collider.h"
 #include "platform/presentation/animator.h"
@@ -250,7 +250,7 @@ void Player_Character::Reset() {
 }
 
 void Player_Character::OnDestroy() {
-  ResetTween(transform(), true);
+  Utils::ResetTween(transform(), true);
 }
 
 namespace {

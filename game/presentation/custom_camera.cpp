@@ -5,7 +5,7 @@
 
 #include "game/flow/game_manager.h"
 #include "game/crowd/player_controller.h"
-#include "game/support/tween_reset.h"
+#include "game/support/utils.h"
 #include "platform/base/clock.h"
 #include "platform/presentation/render_settings.h"
 #include "platform/engine/engine.h"
@@ -148,7 +148,7 @@ void CustomCamera::UpdateCam() {
 void CustomCamera::Reset() {
   platform::Transform* cam = cameraTransform();
   // A closing shot or shake still running jumps to its end first, so nothing moves afterwards.
-  if (cam) ResetTween(*cam, true);
+  if (cam) Utils::ResetTween(*cam, true);
   _transform->SetPosition(_basePos);
   if (!cam) return;
   cam->SetLocalPosition(glm::vec3(0.0f));

@@ -1,8 +1,14 @@
-// The sunflower spiral, computed in float throughout so that every platform lays the same slots.
+// The sunflower spiral, computed in float throughout so that every platform lays the same slots;
+// tween resets through the engine's tween runner; the tester build's log.
 #include "game/support/utils.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "game/flow/game_manager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/tween/tween_runner.h"
 
 std::vector<glm::vec3> Utils::GeneratePointsInsideCircle(const glm::vec3& positionSpawn,
                                                          const glm::quat& rotationSpawn,
@@ -24,4 +30,21 @@ std::vector<glm::vec3> Utils::GeneratePointsInsideCircle(const glm::vec3& positi
     points.push_back(positionSpawn + rotationSpawn * local);
   }
   return points;
+}
+
+void Utils::ResetTween(platform::TweenKey pType, bool pComplete) {
+  if (!platform::Engine::HasCurrent()) return;
+  platform::TweenRunner& tweens = platform::engine().tweens();
+  if (!tweens.IsTweening(pType)) return;
+  // Kill with `complete` completes each tween (end values, OnComplete) and then ends it.
+  tweens.Kill(pType, pComplete);
+}
+
+bool Utils::LogEnabled() {
+  const GameManager* game = GameManager::instance();
+  return game && game->debug;
+}
+
+void Utils::WriteLog(const std::string& pText) {
+  platform::Log::Message(pText);
 }

@@ -6,7 +6,7 @@
 
 #include "game/track/block_row.h"
 #include "game/crowd/player_controller.h"
-#include "game/support/tween_reset.h"
+#include "game/support/utils.h"
 #include "platform/presentation/renderer.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/canvas.h"
@@ -76,8 +76,8 @@ void Block::TakeDamage(int pDamage) {
 }
 
 void Block::OnDestroy() {
-  if (platform::SceneObject* body = gfx.get()) ResetTween(body->transform(), true);
-  if (platform::Canvas* canvas = _canvas.get()) ResetTween(canvas->transform(), true);
+  if (platform::SceneObject* body = gfx.get()) Utils::ResetTween(body->transform(), true);
+  if (platform::Canvas* canvas = _canvas.get()) Utils::ResetTween(canvas->transform(), true);
 }
 
 THRONG_REFLECT(Block, "Block", platform::Behaviour) {

@@ -1,10 +1,15 @@
 #include "game/support/utils.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
+
+#include "game/crowd_scene.h"
+#include "platform/tween/transform_tweens.h"
+#include "platform/tween/tween_runner.h"
 
 namespace {
 
@@ -88,3 +93,64 @@ TEST(UtilsGeneratePointsInsideCircle, CentreFirstRimLastEverythingInside) {
 }
 
 }  // namespace
+
+// ---- Tween resets and the tester log, on a running engine -----------------------------------
+
+namespace crowd_test {
+namespace {
+
+class UtilsEngineTest : public EngineTest {};
+
+TEST_F(UtilsEngineTest, ResetTweenCompletesOrJustKillsTheTweensOfItsTarget) {
+  struct Case {
+    const char* name;
+    bool complete;
+    glm::vec3 landsAt;
+    bool completionRuns;
+  };
+  const Case cases[] = {{"completed, then killed", true, glm::vec3(0, 0, 10), true},
+                        {"killed where it stands", false, glm::vec3(0, 0, 5), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SceneObject* object = engine().CreateObject("Mover");
+    platform::Transform& t = object->transform();
+    bool completed = false;
+    platform::DOMove(t, glm::vec3(0, 0, 10), 1.0f)
+        .SetEase(platform::Ease::Linear)
+        .OnComplete([&] { completed = true; });
+    Frames(25);  // half-way
+    ASSERT_NEAR(t.position().z, 5.0f, 1e-3f);
+    Utils::ResetTween(t, c.complete);
+    EXPECT_NEAR(glm::distance(t.position(), c.landsAt), 0.0f, 1e-3f);
+    EXPECT_EQ(completed, c.completionRuns);
+    EXPECT_FALSE(engine().tweens().IsTweening(t));
+    const glm::vec3 after = t.position();
+    Frames(50);
+    EXPECT_EQ(t.position(), after) << "nothing moves it any more";
+    engine().Destroy(object);
+  }
+  // A target without tweens: nothing to do.
+  platform::SceneObject* idle = engine().CreateObject("Idle");
+  Utils::ResetTween(idle->transform());
+  EXPECT_EQ(idle->transform().position(), glm::vec3(0.0f));
+}
+
+TEST_F(UtilsEngineTest, LogWritesOnlyInATesterBuild) {
+  Utils::Log("before any game manager");
+  GameManager* game = engine().CreateObject("GameManager")->AddComponent<GameManager>();
+  Utils::Log(std::string("debug off"));
+  game->debug = true;
+  Utils::Log(42);
+  Utils::Log(std::string("crowd of ") + std::to_string(7));
+  std::vector<std::string> written;
+  for (const platform::LogLine& line : log.lines())
+    if (line.type == platform::LogType::Log) written.push_back(line.message);
+  EXPECT_EQ(written, (std::vector<std::string>{"42", "crowd of 7"}));
+  EXPECT_TRUE(Utils::LogEnabled());
+  engine().Destroy(&game->gameObject());
+  Frame();
+  EXPECT_FALSE(Utils::LogEnabled()) << "the game manager is gone";
+}
+
+}  // namespace
+}  // namespace crowd_test
