@@ -23,10 +23,7 @@ int32_t GameManager::level() const {
 }
 
 void GameManager::InitSingleton() {
-  if (_instance && _instance.get() != this)
-    platform::engine().Destroy(&gameObject());
-  else
-    _instance = this;
+  _instance.Register(*this);
 }
 
 void GameManager::Awake() {
@@ -41,12 +38,12 @@ void GameManager::Awake() {
 
 // A second manager, whose object waits for its destruction, loads nothing.
 void GameManager::Start() {
-  if (_instance.get() == this) Title();
+  if (_instance.Is(*this)) Title();
 }
 
 void GameManager::OnDestroy() {
   // A second manager that destroys itself leaves the first one registered.
-  if (_instance.get() == this) _instance.Reset();
+  _instance.Unregister(*this);
 }
 
 void GameManager::Title() {

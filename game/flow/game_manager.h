@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "game/support/single_instance.h"
 #include "game/track/custom_level.h"
 #include "monetisation/analytics/analytics.h"
 #include "platform/base/event.h"
@@ -82,7 +83,7 @@ class GameManager : public platform::Behaviour {
   void InitSingleton();
   void LoadLevel();
 
-  static inline platform::Handle<GameManager> _instance;
+  static inline SingleInstance<GameManager> _instance;
   int32_t _level = 0;
   platform::Handle<CustomLevel> _loadedLevel;
   VantoraTools::OrlumManager::Analytics::LevelEvent* _levelEvent = nullptr;

@@ -13,10 +13,7 @@
 #include "platform/display/screen.h"
 
 void InputManager::InitSingleton() {
-  if (_instance && _instance.get() != this)
-    platform::engine().Destroy(&gameObject());
-  else
-    _instance = this;
+  _instance.Register(*this);
 }
 
 void InputManager::Awake() {
@@ -24,7 +21,7 @@ void InputManager::Awake() {
 }
 
 void InputManager::OnDestroy() {
-  if (_instance.get() == this) _instance.Reset();
+  _instance.Unregister(*this);
 }
 
 float InputManager::PointerViewportX() {

@@ -8,6 +8,7 @@
 // of the frame, so the crowd steers with this frame's finger.
 #pragma once
 
+#include "game/support/single_instance.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -39,7 +40,7 @@ class InputManager : public platform::Behaviour {
   // The pointer's x in the game camera's viewport (0 left edge, 1 right edge).
   float PointerViewportX();
 
-  static inline platform::Handle<InputManager> _instance;
+  static inline SingleInstance<InputManager> _instance;
   float _horizontalViewporTouchePos = 0.0f;
   float _velocity = 0.0f;
   bool _warnedNoCamera = false;

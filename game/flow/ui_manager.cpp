@@ -36,37 +36,23 @@ void UIManager::Awake() {
 }
 
 void UIManager::InitSingleton() {
-  if (_instance && _instance.get() != this)
-    platform::engine().Destroy(&gameObject());
-  else
-    _instance = this;
+  _instance.Register(*this);
 }
 
 void UIManager::Start() {
   GameManager* game = GameManager::instance();
   if (!game) return;
-  game->onTitle.Add(this, &UIManager::Title);
-  game->onPlay.Add(this, &UIManager::Play);
-  game->onGameover.Add(this, &UIManager::Gameover);
-  game->onLevelComplete.Add(this, &UIManager::LevelComplete);
-  game->onReset.Add(this, &UIManager::Reset);
-  _subscribed = true;
+  _gameEvents.push_back(game->onTitle.Connect(this, &UIManager::Title));
+  _gameEvents.push_back(game->onPlay.Connect(this, &UIManager::Play));
+  _gameEvents.push_back(game->onGameover.Connect(this, &UIManager::Gameover));
+  _gameEvents.push_back(game->onLevelComplete.Connect(this, &UIManager::LevelComplete));
+  _gameEvents.push_back(game->onReset.Connect(this, &UIManager::Reset));
   // A game manager that started first has already entered the title state without us.
   if (game->state == GameState::Title) Title();
 }
 
 void UIManager::OnDestroy() {
-  // The game manager keeps its listeners for the run; a display that goes first leaves them.
-  if (_subscribed) {
-    if (GameManager* game = GameManager::instance()) {
-      game->onTitle.Remove(this, &UIManager::Title);
-      game->onPlay.Remove(this, &UIManager::Play);
-      game->onGameover.Remove(this, &UIManager::Gameover);
-      game->onLevelComplete.Remove(this, &UIManager::LevelComplete);
-      game->onReset.Remove(this, &UIManager::Reset);
-    }
-  }
-  if (_instance.get() == this) _instance.Reset();
+  _instance.Unregister(*this);
 }
 
 void UIManager::Title() {

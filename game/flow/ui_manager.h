@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "game/support/single_instance.h"
+#include "platform/base/event.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -80,7 +82,7 @@ class UIManager : public platform::Behaviour {
   void OnBlack();
   platform::Routine ShowLevelCompleteLater();
 
-  static inline platform::Handle<UIManager> _instance;
+  static inline SingleInstance<UIManager> _instance;
   std::string _currentLevelText;
   float _fillAmount = 0.0f;
   float _blackScreenOpacity = 0.0f;
@@ -91,5 +93,6 @@ class UIManager : public platform::Behaviour {
   bool _blackCovering = false;
   std::vector<std::function<void()>> _blackCallbacks;
   platform::RoutineHandle _levelCompleteRoutine;
-  bool _subscribed = false;
+  // The game manager's five events; left when the display goes, whichever of the two goes first.
+  std::vector<platform::ScopedConnection> _gameEvents;
 };

@@ -12,20 +12,14 @@
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_runner.h"
 
-platform::Handle<CustomCamera> CustomCamera::_instance;
-
 CustomCamera* CustomCamera::instance() {
   if (!_instance && platform::Engine::HasCurrent())
-    _instance = platform::engine().FindObjectOfType<CustomCamera>();
+    _instance.Remember(platform::engine().FindObjectOfType<CustomCamera>());
   return _instance.get();
 }
 
 void CustomCamera::InitSingleton() {
-  if (_instance && _instance.get() != this) {
-    platform::engine().Destroy(&gameObject());
-    return;
-  }
-  _instance = this;
+  _instance.Register(*this);
 }
 
 // ---- Creation and the game's events -------------------------------------------------------------
@@ -39,19 +33,13 @@ void CustomCamera::Awake() {
 }
 
 void CustomCamera::Start() {
-  if (GameManager* game = GameManager::instance()) {
-    game->onReset.Add(this, &CustomCamera::Reset);
-    _subscribed = true;
-  }
+  if (GameManager* game = GameManager::instance())
+    _onReset = game->onReset.Connect(this, &CustomCamera::Reset);
   FindTarget();
 }
 
 void CustomCamera::OnDestroy() {
-  // The game manager keeps its listeners for the run; a rig that goes first leaves them.
-  if (_subscribed)
-    if (GameManager* game = GameManager::instance())
-      game->onReset.Remove(this, &CustomCamera::Reset);
-  if (_instance.get() == this) _instance.Reset();
+  _instance.Unregister(*this);
 }
 
 bool CustomCamera::FindTarget() {

@@ -13,7 +13,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/support/single_instance.h"
 #include "platform/base/color.h"
+#include "platform/base/event.h"
 #include "platform/presentation/camera.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/component.h"
@@ -70,12 +72,13 @@ class CustomCamera : public platform::Behaviour {
   // Handler of the game manager's onReset: the first pose again.
   void Reset();
 
-  static platform::Handle<CustomCamera> _instance;
+  static inline SingleInstance<CustomCamera> _instance;
   platform::Transform* _transform = nullptr;
   glm::vec3 _basePos{0.0f};
   glm::quat _baseRot{1.0f, 0.0f, 0.0f, 0.0f};
   float _baseFov = 60.0f;
   platform::Handle<platform::SceneObject> _target;
   glm::vec3 _offset{0.0f};
-  bool _subscribed = false;
+  // The game manager's onReset; left when the rig goes.
+  platform::ScopedConnection _onReset;
 };
