@@ -5,13 +5,73 @@
 #include <algorithm>
 #include <limits>
 
-#include "game/crowd/crowd_member.h"
-#include "game/support/crowd_random.h"
 #include "game/crowd/formation_matching.h"
-#include "game/crowd/player_controller.h"
+#include "game/support/crowd_random.h"
 #include "game/support/utils.h"
-#include "platform/base/log.h"
+#include "platform/content/template.h"
 #include "platform/engine/engine.h"
+
+// ---- Followers ----------------------------------------------------------------------------------
+
+int CrowdFormation::Add(const platform::Template& pTemplate, int pCount, const Place& pPlace) {
+  const glm::vec3 at = pPlace.root.position();
+  const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+  int added = 0;
+  for (; added < pCount; ++added) {
+    platform::SceneObject* copy = platform::Instantiate(pTemplate, at, identity, &pPlace.container);
+    Player_Character* follower = copy ? copy->GetComponent<Player_Character>() : nullptr;
+    if (!follower) break;  // the copy was refused (logged)
+    _followers.emplace_back(follower);
+  }
+  return added;
+}
+
+int CrowdFormation::Remove(int pCount, bool pRandom) {
+  int removed = 0;
+  for (; removed < pCount && !_followers.empty(); ++removed) {
+    const size_t index = pRandom ? static_cast<size_t>(CrowdRandom::Range(0, count()))
+                                 : _followers.size() - 1;
+    if (Player_Character* follower = _followers[index].get())
+      platform::engine().Destroy(&follower->gameObject());
+    _followers.erase(_followers.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  return removed;
+}
+
+void CrowdFormation::Clear() {
+  for (const auto& handle : _followers)
+    if (Player_Character* follower = handle.get())
+      platform::engine().Destroy(&follower->gameObject());
+  _followers.clear();
+}
+
+// ---- Every frame --------------------------------------------------------------------------------
+
+void CrowdFormation::Walk(const glm::vec3& pRootPosition,
+                          const Player_Character::ParentFrame& pFrame) {
+  size_t kept = 0;
+  for (size_t i = 0; i < _followers.size(); ++i) {
+    Player_Character* follower = _followers[i].get();
+    if (!follower) continue;
+    follower->Move(pRootPosition, pFrame);
+    if (kept != i) _followers[kept] = std::move(_followers[i]);
+    ++kept;
+  }
+  _followers.resize(kept);
+}
+
+void CrowdFormation::Turn(const glm::quat& pTarget,
+                          const Player_Character::ParentFrame& pFrame) const {
+  for (const auto& handle : _followers)
+    if (Player_Character* follower = handle.get()) follower->RotateTowardsVelocity(pTarget, pFrame);
+}
+
+// ---- Slots --------------------------------------------------------------------------------------
+
+std::vector<glm::vec3> CrowdFormation::GeneratePositions(const Place& pPlace, int pCount) {
+  return Utils::GeneratePointsInsideCircle(
+      pPlace.root.position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), pPlace.pointRadius, pCount);
+}
 
 std::vector<glm::vec3> CrowdFormation::LocalSlots(const platform::Transform& pRoot,
                                                   const std::vector<glm::vec3>& pWorldSlots,
@@ -29,83 +89,31 @@ std::vector<glm::vec3> CrowdFormation::LocalSlots(const platform::Transform& pRo
   return slots;
 }
 
-std::vector<glm::vec3> PlayerController::GeneratePositions(int pCount) const {
-  return Utils::GeneratePointsInsideCircle(
-      _transform->position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), playerCharactersRadius, pCount);
-}
-
-void PlayerController::AddPlayerCharacter(int pCount, bool pRepositionCrowd) {
-  if (pCount > 0 && !playerCharacterPrefab) {
-    platform::Log::Error(
-        "PlayerController: playerCharacterPrefab names no template; no follower "
-        "is added");
-    pCount = 0;
-  }
-  platform::SceneObject* container = characterContainer.get();
-  platform::Transform* parent = container ? &container->transform() : _transform;
-  const glm::vec3 at = _transform->position();
-  const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
-  for (int i = 0; i < pCount; ++i) {
-    platform::SceneObject* copy =
-        platform::Instantiate(*playerCharacterPrefab.asset(), at, identity, parent);
-    Player_Character* follower = copy ? copy->GetComponent<Player_Character>() : nullptr;
-    if (!follower) break;  // the copy was refused (logged)
-    _playerCharacters.emplace_back(follower);
-    UpdateCharacterCount(followerCount() + 1);
-  }
-  if (pRepositionCrowd) RepositionCrowdAfterAdding();
-}
-
-void PlayerController::RemovePlayerCharacter(int pCount, bool pRepositionCrowd,
-                                             bool pRemoveRandom) {
-  if (_playerCharacters.empty()) return;
-  for (int i = 0; i < pCount && !_playerCharacters.empty(); ++i) {
-    const size_t index = pRemoveRandom ? static_cast<size_t>(CrowdRandom::Range(0, followerCount()))
-                                       : _playerCharacters.size() - 1;
-    if (Player_Character* follower = _playerCharacters[index].get())
-      platform::engine().Destroy(&follower->gameObject());
-    _playerCharacters.erase(_playerCharacters.begin() + static_cast<std::ptrdiff_t>(index));
-    UpdateCharacterCount(followerCount() + 1);
-  }
-  if (pRepositionCrowd) RepositionCrowdAfterRemoving();
-}
-
-void PlayerController::RepositionCrowdAfterAdding() {
-  RepositionCrowd(FormationPass::AfterAdding);
-}
-
-void PlayerController::RepositionCrowdAfterRemoving() {
-  RepositionCrowd(FormationPass::AfterRemoving);
-}
-
-void PlayerController::RepositionCrowd(FormationPass pPass) {
+void CrowdFormation::Reposition(FormationPass pPass, const Place& pPlace) {
   // Followers destroyed by something else than the crowd take no slot.
-  std::erase_if(_playerCharacters, [](const auto& handle) { return !handle; });
-  const int count = followerCount();
+  std::erase_if(_followers, [](const auto& handle) { return !handle; });
   std::vector<glm::vec3> positions;
-  positions.reserve(_playerCharacters.size());
-  for (const auto& handle : _playerCharacters) {
+  positions.reserve(_followers.size());
+  for (const auto& handle : _followers) {
     handle->SetPositioned(false);
     positions.push_back(handle->transform().localPosition());
   }
 
-  _playerCharacterPositions =
-      CrowdFormation::LocalSlots(*_transform, GeneratePositions(count), crowdZOffset);
-  const std::vector<int> chosen =
-      FormationMatching::Match(positions, _playerCharacterPositions, pPass);
+  _slots = LocalSlots(pPlace.root, GeneratePositions(pPlace, count()), pPlace.crowdZOffset);
+  const std::vector<int> chosen = FormationMatching::Match(positions, _slots, pPass);
 
   // Slots take their followers in the matching's order, and each draws its jitter (x, then z)
   // in that order.
-  const int slots = static_cast<int>(_playerCharacterPositions.size());
+  const int slotCount = static_cast<int>(_slots.size());
   const bool backwards = pPass == FormationPass::AfterAdding;
-  for (int k = 0; k < slots; ++k) {
-    const int s = backwards ? slots - 1 - k : k;
+  for (int k = 0; k < slotCount; ++k) {
+    const int s = backwards ? slotCount - 1 - k : k;
     const int f = chosen[static_cast<size_t>(s)];
     if (f == FormationMatching::NO_FOLLOWER) continue;
-    Player_Character& follower = *_playerCharacters[static_cast<size_t>(f)];
+    Player_Character& follower = *_followers[static_cast<size_t>(f)];
     follower.SetPositioned(true);
-    const float jx = CrowdRandom::Range(-CrowdFormation::JITTER, CrowdFormation::JITTER);
-    const float jz = CrowdRandom::Range(-CrowdFormation::JITTER, CrowdFormation::JITTER);
-    follower.SetOffset(_playerCharacterPositions[static_cast<size_t>(s)] + glm::vec3(jx, 0, jz));
+    const float jx = CrowdRandom::Range(-JITTER, JITTER);
+    const float jz = CrowdRandom::Range(-JITTER, JITTER);
+    follower.SetOffset(_slots[static_cast<size_t>(s)] + glm::vec3(jx, 0, jz));
   }
 }

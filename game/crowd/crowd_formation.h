@@ -1,24 +1,72 @@
-// The crowd's formation: the slots of a fresh sunflower disc for the followers, in the crowd
-// root's local space and moved back so that the disc trails behind the leader. The crowd
-// controller's operations that add, remove and re-place followers (AddPlayerCharacter,
-// RemovePlayerCharacter, RepositionCrowdAfterAdding/-Removing, GeneratePositions) are defined in
-// crowd_formation.cpp on top of this and of FormationMatching.
+// The crowd's formation: the followers, in order of creation, and the slots they stand on. The
+// slots are a fresh sunflower disc for the number of followers, in the crowd root's local space and
+// moved back so that the disc trails behind the leader; at every re-formation the followers are
+// matched to the new slots greedily, nearest first (FormationMatching).
+//
+// Owned by the crowd controller (PlayerController), whose formation operations delegate here and
+// which keeps the head-count label. The followers belong to the scene: the formation keeps them by
+// handle, creates them from the follower template and asks the engine to destroy them.
 #pragma once
 
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "game/crowd/crowd_member.h"
+#include "platform/scene/object.h"
+
 namespace platform {
+class Template;
 class Transform;
-}
+}  // namespace platform
+
+enum class FormationPass;
 
 class CrowdFormation {
  public:
-  CrowdFormation() = delete;
-
   // Half-width of the uniform jitter added to every follower's slot, per axis (x and z).
   static constexpr float JITTER = 0.1f;
+
+  // Where the crowd stands and how it is laid out, as the controller has it authored.
+  struct Place {
+    const platform::Transform& root;  // the crowd root; the leader stands at it
+    platform::Transform& container;   // parent of new followers, at the root's origin
+    float pointRadius;                // spacing radius of the spiral
+    float crowdZOffset;               // gap between the leader and the front of the formation
+  };
+
+  // ---- Followers ----------------------------------------------------------------------------
+  const std::vector<platform::Handle<Player_Character>>& followers() const { return _followers; }
+  int count() const { return static_cast<int>(_followers.size()); }
+  bool empty() const { return _followers.empty(); }
+
+  // Creates up to `pCount` followers from `pTemplate` at the root's world position with the
+  // identity rotation, as children of the container, appended in order. Stops at the first copy
+  // that is refused (the refusal is logged). Returns how many were created.
+  int Add(const platform::Template& pTemplate, int pCount, const Place& pPlace);
+  // Destroys up to `pCount` followers and takes them out of the list: the newest first, or each
+  // chosen uniformly at random when `pRandom`. Stops when the list is empty. Returns how many.
+  int Remove(int pCount, bool pRandom);
+  // Destroys every follower and empties the list (the slots stay until the next re-formation).
+  void Clear();
+
+  // ---- Every frame --------------------------------------------------------------------------
+  // Every follower, in list order, walks toward root position + its offset. Followers destroyed
+  // by something else than the crowd drop out of the list here.
+  void Walk(const glm::vec3& pRootPosition, const Player_Character::ParentFrame& pFrame);
+  // Every follower turns toward `pTarget`.
+  void Turn(const glm::quat& pTarget, const Player_Character::ParentFrame& pFrame) const;
+
+  // ---- Slots --------------------------------------------------------------------------------
+  // The slots in the root's local space, in spiral order, as of the last re-formation.
+  const std::vector<glm::vec3>& slots() const { return _slots; }
+
+  // A fresh disc of slots for the followers, and each follower matched to one (positioned, with
+  // its offset = slot + jitter). `pPass` fixes the order of the matching.
+  void Reposition(FormationPass pPass, const Place& pPlace);
+
+  // The spiral of `pCount` points around the root's world position (identity rotation).
+  static std::vector<glm::vec3> GeneratePositions(const Place& pPlace, int pCount);
 
   // Steps of a re-formation before the matching: `pWorldSlots` (the spiral around the root's
   // world position) converted into the root's local space, then moved back by the largest local
@@ -26,4 +74,8 @@ class CrowdFormation {
   static std::vector<glm::vec3> LocalSlots(const platform::Transform& pRoot,
                                            const std::vector<glm::vec3>& pWorldSlots,
                                            float pCrowdZOffset);
+
+ private:
+  std::vector<platform::Handle<Player_Character>> _followers;
+  std::vector<glm::vec3> _slots;
 };

@@ -1,5 +1,5 @@
 // The crowd controller: walking and steering, gate arithmetic, holding at blocks, the two ends of
-// a level and the crowd's effects. The formation's operations are in crowd_formation.cpp.
+// a level and the crowd's effects. The formation's operations hand over to its CrowdFormation.
 #include "game/crowd/player_controller.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "game/track/block.h"
 #include "game/crowd/crowd_member.h"
+#include "game/crowd/formation_matching.h"
 #include "game/support/crowd_random.h"
 #include "game/presentation/custom_camera.h"
 #include "game/track/custom_level.h"
@@ -22,8 +23,6 @@
 #include "platform/scene/routine_runner.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
-
-platform::Handle<PlayerController> PlayerController::_instance;
 
 namespace {
 
@@ -48,11 +47,7 @@ int RoundHeadCount(float pValue) {
 // ---------------------------------------------------------------
 
 void PlayerController::InitSingleton() {
-  if (_instance && _instance.get() != this) {
-    platform::engine().Destroy(&gameObject());
-    return;
-  }
-  _instance = this;
+  _instance.Register(*this);
 }
 
 void PlayerController::Awake() {
@@ -66,22 +61,15 @@ void PlayerController::Awake() {
 
 void PlayerController::Start() {
   if (GameManager* game = GameManager::instance()) {
-    game->onPlay.Add(this, &PlayerController::Play);
-    game->onLevelComplete.Add(this, &PlayerController::LevelComplete);
-    game->onReset.Add(this, &PlayerController::Reset);
+    _gameEvents.push_back(game->onPlay.Connect(this, &PlayerController::Play));
+    _gameEvents.push_back(game->onLevelComplete.Connect(this, &PlayerController::LevelComplete));
+    _gameEvents.push_back(game->onReset.Connect(this, &PlayerController::Reset));
   }
   UpdateCharacterCount(1);
 }
 
 void PlayerController::OnDestroy() {
-  // The game manager's events keep their listeners for the run; a controller that goes before
-  // the game manager leaves them, so they never call into a destroyed object.
-  if (GameManager* game = GameManager::instance()) {
-    game->onPlay.Remove(this, &PlayerController::Play);
-    game->onLevelComplete.Remove(this, &PlayerController::LevelComplete);
-    game->onReset.Remove(this, &PlayerController::Reset);
-  }
-  if (_instance.get() == this) _instance.Reset();
+  _instance.Unregister(*this);
 }
 
 void PlayerController::Play() {
@@ -93,7 +81,7 @@ void PlayerController::Play() {
 void PlayerController::LevelComplete() {
   if (platform::Canvas* canvas = _canvas.get()) canvas->SetEnabled(false);
   if (Player_Character* leader = _leaderCharacter.get()) leader->LevelComplete();
-  for (const auto& handle : std::vector(_playerCharacters))
+  for (const auto& handle : std::vector(_formation.followers()))
     if (Player_Character* follower = handle.get()) follower->LevelComplete();
   if (LevelEnd* end = levelEnd()) end->Activate();
 }
@@ -103,10 +91,7 @@ void PlayerController::Reset() {
   _velocity = glm::vec3(0.0f);
   _transform->SetPosition(glm::vec3(0.0f));
   StopBlock();
-  for (const auto& handle : _playerCharacters)
-    if (Player_Character* follower = handle.get())
-      platform::engine().Destroy(&follower->gameObject());
-  _playerCharacters.clear();
+  _formation.Clear();
   if (Player_Character* leader = _leaderCharacter.get()) leader->Reset();
   StopRoutine(_crowdFXRoutine);
   UpdateCharacterCount(1);
@@ -139,18 +124,7 @@ Player_Character::ParentFrame PlayerController::FollowersFrame() const {
 }
 
 void PlayerController::MoveCrowd() {
-  const glm::vec3 root = _transform->position();
-  const Player_Character::ParentFrame frame = FollowersFrame();
-  // Followers destroyed by something else than the crowd drop out of the list here.
-  size_t kept = 0;
-  for (size_t i = 0; i < _playerCharacters.size(); ++i) {
-    Player_Character* follower = _playerCharacters[i].get();
-    if (!follower) continue;
-    follower->Move(root, frame);
-    if (kept != i) _playerCharacters[kept] = std::move(_playerCharacters[i]);
-    ++kept;
-  }
-  _playerCharacters.resize(kept);
+  _formation.Walk(_transform->position(), FollowersFrame());
 }
 
 void PlayerController::RotateTowardVelocity() {
@@ -159,9 +133,7 @@ void PlayerController::RotateTowardVelocity() {
                                ? glm::quatLookAtLH(_velocity / length, glm::vec3(0.0f, 1.0f, 0.0f))
                                : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
   if (Player_Character* leader = _leaderCharacter.get()) leader->RotateTowardsVelocity(target);
-  const Player_Character::ParentFrame frame = FollowersFrame();
-  for (const auto& handle : _playerCharacters)
-    if (Player_Character* follower = handle.get()) follower->RotateTowardsVelocity(target, frame);
+  _formation.Turn(target, FollowersFrame());
 }
 
 void PlayerController::Move() {
@@ -184,7 +156,47 @@ LevelEnd* PlayerController::levelEnd() const {
 }
 
 void PlayerController::UpdateCharacterCount(int pValue) {
+  ++_characterCountWrites;
   if (platform::Text* label = _characterCountTxt.get()) label->text = std::to_string(pValue);
+}
+
+// ---- Formation ----------------------------------------------------------------------------------
+
+CrowdFormation::Place PlayerController::FormationPlace() const {
+  platform::SceneObject* container = characterContainer.get();
+  return {*_transform, container ? container->transform() : *_transform, playerCharactersRadius,
+          crowdZOffset};
+}
+
+std::vector<glm::vec3> PlayerController::GeneratePositions(int pCount) const {
+  return CrowdFormation::GeneratePositions(FormationPlace(), pCount);
+}
+
+void PlayerController::AddPlayerCharacter(int pCount, bool pRepositionCrowd) {
+  if (pCount > 0 && !playerCharacterPrefab) {
+    platform::Log::Error(
+        "PlayerController: playerCharacterPrefab names no template; no follower "
+        "is added");
+    pCount = 0;
+  }
+  if (pCount > 0 && _formation.Add(*playerCharacterPrefab.asset(), pCount, FormationPlace()) > 0)
+    UpdateCharacterCount(followerCount() + 1);
+  if (pRepositionCrowd) RepositionCrowdAfterAdding();
+}
+
+void PlayerController::RemovePlayerCharacter(int pCount, bool pRepositionCrowd,
+                                             bool pRemoveRandom) {
+  if (_formation.empty()) return;
+  if (_formation.Remove(pCount, pRemoveRandom) > 0) UpdateCharacterCount(followerCount() + 1);
+  if (pRepositionCrowd) RepositionCrowdAfterRemoving();
+}
+
+void PlayerController::RepositionCrowdAfterAdding() {
+  _formation.Reposition(FormationPass::AfterAdding, FormationPlace());
+}
+
+void PlayerController::RepositionCrowdAfterRemoving() {
+  _formation.Reposition(FormationPass::AfterRemoving, FormationPlace());
 }
 
 // ---- Gates
@@ -288,12 +300,12 @@ void PlayerController::StopBlock() {
   StopRoutine(_blockRoutine);
   StopRoutine(_blockHapticsRoutine);
   _currentBlock.Reset();
-  if (!_playerCharacters.empty()) RepositionCrowdAfterRemoving();
+  if (!_formation.empty()) RepositionCrowdAfterRemoving();
 }
 
 platform::Routine PlayerController::BlockRoutine(unsigned pHold) {
   while (true) {
-    if (_playerCharacters.empty()) {
+    if (_formation.empty()) {
       ShakeCamera();
       Vibrate(platform::HapticPattern::MediumImpact);
       if (GameManager* game = GameManager::instance()) game->Gameover();
@@ -326,13 +338,12 @@ platform::Routine PlayerController::CrowdFXRoutine() {
   while (true) {
     co_await platform::WaitForSeconds{CrowdRandom::Range(minCrowdFXInterval, maxCrowdFXInterval)};
     const int followers = followerCount();
-    if (followers < minFXCrowdCount || followers < 1 || crowdFXs.empty() ||
-        _playerCharacterPositions.empty())
-      continue;
+    const std::vector<glm::vec3>& slots = _formation.slots();
+    if (followers < minFXCrowdCount || followers < 1 || crowdFXs.empty() || slots.empty()) continue;
     const auto& fx =
         crowdFXs[static_cast<size_t>(CrowdRandom::Range(0, static_cast<int>(crowdFXs.size())))];
-    const glm::vec3 slot = _playerCharacterPositions[static_cast<size_t>(
-        CrowdRandom::Range(0, static_cast<int>(_playerCharacterPositions.size())))];
+    const glm::vec3 slot =
+        slots[static_cast<size_t>(CrowdRandom::Range(0, static_cast<int>(slots.size())))];
     if (platform::ParticleSystem* effect = platform::Instantiate(fx, _transform)) {
       effect->transform().SetLocalPosition(slot + glm::vec3(0.0f, 2.0f, 0.0f));
       effect->Play();

@@ -1,17 +1,22 @@
 // PlayerController: the crowd. The root object walks forward along +z and is steered sideways
 // within the track's limits; the leader stands at the root and the followers arrange themselves
-// behind it (the formation, crowd_formation.cpp). The controller applies gate arithmetic to the
-// head count, holds the crowd at block rows while it spends followers on them, ends the level at
-// the finish line or when a block finds nobody left, and drives the head-count label and the
-// progress gauge. One per main scene (the game's single-instance access); it owns nothing but its
-// routines: followers belong to the scene and are kept by handle.
+// behind it. The controller applies gate arithmetic to the head count, holds the crowd at block
+// rows while it spends followers on them, ends the level at the finish line or when a block finds
+// nobody left, and drives the head-count label (written once per change of the head count: once
+// per gate, pickup or follower spent) and the progress gauge. One per main scene (the game's
+// single-instance access). It owns its formation (CrowdFormation: the followers, their slots,
+// adding, removing, re-forming), to which its formation operations delegate, and its routines;
+// the followers themselves belong to the scene and are kept by handle.
 #pragma once
 
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "game/crowd/crowd_formation.h"
 #include "game/crowd/crowd_member.h"
+#include "game/support/single_instance.h"
+#include "platform/base/event.h"
 #include "platform/content/template.h"
 #include "platform/presentation/particle_system.h"
 #include "platform/reflection/type_registry.h"
@@ -27,7 +32,6 @@ class Text;
 class Block;
 class LevelEnd;
 class Portal;
-enum class FormationPass;
 
 class PlayerController : public platform::Behaviour {
  public:
@@ -63,21 +67,21 @@ class PlayerController : public platform::Behaviour {
   void AddPlayerCharacter(int pCount, bool pRepositionCrowd = true);
 
   // ---- Readings (tests, debug panel) -----------------------------------------------------------
-  int followerCount() const { return static_cast<int>(_playerCharacters.size()); }
+  int followerCount() const { return _formation.count(); }
   // Followers in order of creation (the leader is not among them).
   const std::vector<platform::Handle<Player_Character>>& playerCharacters() const {
-    return _playerCharacters;
+    return _formation.followers();
   }
   // Formation slots in the root's local space, in spiral order.
-  const std::vector<glm::vec3>& playerCharacterPositions() const {
-    return _playerCharacterPositions;
-  }
+  const std::vector<glm::vec3>& playerCharacterPositions() const { return _formation.slots(); }
   Player_Character* leaderCharacter() const { return _leaderCharacter.get(); }
   bool blocked() const { return _block; }
   Block* currentBlock() const { return _currentBlock.get(); }
   const glm::vec3& velocity() const { return _velocity; }
   platform::Canvas* countCanvas() const { return _canvas.get(); }
   platform::Text* characterCountText() const { return _characterCountTxt.get(); }
+  // How many times the head-count label has been written since creation.
+  int characterCountWrites() const { return _characterCountWrites; }
   // The value last sent to the progress gauge: root z over the finish line's z.
   float progression() const { return _progression; }
   bool blockRoutineRunning() const;
@@ -101,12 +105,14 @@ class PlayerController : public platform::Behaviour {
   void Multiply(int pValue);
   void Divide(int pValue);
 
-  // Formation (crowd_formation.cpp).
+  // Formation: delegated to _formation; the label is written once per call that changed the
+  // head count.
   void RemovePlayerCharacter(int pCount, bool pRepositionCrowd = true, bool pRemoveRandom = false);
   void RepositionCrowdAfterAdding();
   void RepositionCrowdAfterRemoving();
-  void RepositionCrowd(FormationPass pPass);
   std::vector<glm::vec3> GeneratePositions(int pCount) const;
+  // The root, the followers' parent and the spacing, as authored now.
+  CrowdFormation::Place FormationPlace() const;
 
   void UpdateCharacterCount(int pValue);
   void Move();
@@ -127,15 +133,16 @@ class PlayerController : public platform::Behaviour {
   void LevelComplete();
   void Reset();
 
-  static platform::Handle<PlayerController> _instance;
+  static inline SingleInstance<PlayerController> _instance;
 
   platform::Transform* _transform = nullptr;
   platform::Handle<platform::Canvas> _canvas;
   platform::Handle<platform::Text> _characterCountTxt;
   glm::vec3 _velocity{0.0f};
   platform::Handle<Player_Character> _leaderCharacter;
-  std::vector<platform::Handle<Player_Character>> _playerCharacters;
-  std::vector<glm::vec3> _playerCharacterPositions;
+  // The followers (_playerCharacters) and their slots (_playerCharacterPositions).
+  CrowdFormation _formation;
+  int _characterCountWrites = 0;
   bool _block = false;
   platform::Handle<Block> _currentBlock;
   // Counts StopBlock calls, so a block routine step can tell that its hold ended inside it.
@@ -145,4 +152,6 @@ class PlayerController : public platform::Behaviour {
   platform::RoutineHandle _blockRoutine;
   platform::RoutineHandle _blockHapticsRoutine;
   platform::RoutineHandle _crowdFXRoutine;
+  // onPlay, onLevelComplete and onReset of the game manager; left when the controller goes.
+  std::vector<platform::ScopedConnection> _gameEvents;
 };

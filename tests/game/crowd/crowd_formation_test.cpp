@@ -121,6 +121,47 @@ TEST_F(CrowdFormationTest, FollowersWalkToTheirSlotsBehindTheMovingRoot) {
   }
 }
 
+// The formation on its own, as the controller owns it: creation at the root, removal newest first
+// down to nobody, and followers destroyed by something else dropped from the list and the slots.
+TEST_F(CrowdFormationTest, AFormationOfItsOwnAddsRemovesAndForgetsFollowersDestroyedElsewhere) {
+  platform::SceneObject* root = engine().CreateObject("Root");
+  root->transform().SetPosition(glm::vec3(1, 0, 2));
+  platform::SceneObject* container = engine().CreateObject("Container");
+  container->transform().SetParent(&root->transform(), false);
+  const CrowdFormation::Place place{root->transform(), container->transform(), 0.5f, 1.0f};
+  const platform::Template& follower = *crowd->playerCharacterPrefab.asset();
+
+  CrowdFormation formation;
+  ASSERT_EQ(formation.Add(follower, 4, place), 4);
+  for (const auto& f : formation.followers()) {
+    EXPECT_EQ(f->transform().parent(), &container->transform());
+    EXPECT_EQ(f->transform().position(), glm::vec3(1, 0, 2));
+  }
+  const platform::Handle<Player_Character> newest = formation.followers().back();
+  EXPECT_EQ(formation.Remove(1, false), 1);
+  EXPECT_TRUE(newest->gameObject().destroyRequested());
+  EXPECT_EQ(formation.Remove(10, false), 3) << "stops when nobody is left";
+  EXPECT_EQ(formation.Remove(1, false), 0);
+  EXPECT_TRUE(formation.empty());
+
+  ASSERT_EQ(formation.Add(follower, 3, place), 3);
+  const platform::Handle<Player_Character> first = formation.followers()[0];
+  const platform::Handle<Player_Character> last = formation.followers()[2];
+  engine().Destroy(&formation.followers()[1]->gameObject());
+  Frame();
+  formation.Walk(root->transform().position(),
+                 Player_Character::ParentFrame::Of(&container->transform()));
+  ASSERT_EQ(formation.count(), 2);
+  EXPECT_EQ(formation.followers()[0], first);
+  EXPECT_EQ(formation.followers()[1], last);
+  formation.Reposition(FormationPass::AfterRemoving, place);
+  EXPECT_EQ(formation.slots().size(), 2u);
+  EXPECT_TRUE(first->positioned() && last->positioned());
+  formation.Clear();
+  EXPECT_TRUE(formation.empty());
+  EXPECT_TRUE(first->gameObject().destroyRequested());
+}
+
 // Slots are taken into the root's local space and moved back along its forward direction.
 TEST(CrowdFormationSlots, MovedAndTurnedRoot) {
   platform::Engine engine;

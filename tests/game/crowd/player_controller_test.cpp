@@ -2,12 +2,18 @@
 // the two ends of a level and the reset.
 #include "game/crowd/player_controller.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "game/crowd_scene.h"
 #include "game/track/level_end.h"
 #include "platform/physics/collider.h"
 #include "platform/presentation/animator.h"
+#include "platform/services/stored_settings.h"
+#include "platform/tween/tween_runner.h"
 #include "platform/ui/canvas.h"
 
 namespace crowd_test {
@@ -50,10 +56,14 @@ TEST_P(GateArithmeticTest, HeadCountAfterTheGate) {
   Load(GateAt(3, c.type, c.value));
   SetHeadCount(c.before);
   ASSERT_EQ(headCount(), c.before);
+  const int writes = crowd->characterCountWrites();
   Play();
   WalkPast(4);
   EXPECT_EQ(headCount(), c.after);
   EXPECT_EQ(label(), std::to_string(c.after));
+  // However many followers the gate adds or takes, the label is written once, or not at all when
+  // the head count stays.
+  EXPECT_EQ(crowd->characterCountWrites() - writes, c.before == c.after ? 0 : 1);
   EXPECT_EQ(game->state, GameState::InGame);
   EXPECT_FALSE(InLevel<Portal>("Gate")->trigger()->enabled());
   // Every follower has a slot of the new formation, one per slot.
@@ -250,6 +260,36 @@ TEST_F(PlayerControllerTest, ReachingTheLevelEndCompletesTheLevelAndStartsTheClo
   EXPECT_EQ(crowdZ(), z) << "the crowd stops at the finish";
   EXPECT_NEAR(glm::distance(camera->mainCam->transform().localPosition(), glm::vec3(0, 3, -4)),
               0.0f, 1e-4f);
+}
+
+// The finish line is seen inside the controller's own frame step, which calls the game manager,
+// whose onLevelComplete calls back into the controller before the step goes on to the closing
+// shot. This pins that order: the controller's handler first (label hidden, members dancing),
+// then later listeners, then the stored progress, and the closing shot only after all of them.
+TEST_F(PlayerControllerTest, AtTheFinishTheLevelCompletesInsideTheCrowdsFrameThenTheShotStarts) {
+  Load("", 3.0f);
+  SetHeadCount(3);
+  platform::StoredSettings& settings = engine().settings();
+  platform::Transform& lens = camera->mainCam->transform();
+  std::vector<std::string> seen;
+  const platform::ScopedConnection probe = game->onLevelComplete.Connect([&] {
+    seen.push_back("onLevelComplete");
+    if (game->state == GameState::LevelComplete) seen.push_back("state already LevelComplete");
+    if (!crowd->countCanvas()->enabled()) seen.push_back("crowd handler ran");
+    if (!crowd->leaderCharacter()->megaphone->activeSelf()) seen.push_back("leader dances");
+    if (!settings.HasKey(GameManager::LEVEL)) seen.push_back("progress not stored yet");
+    if (!engine().tweens().IsTweening(lens)) seen.push_back("no closing shot yet");
+  });
+  Play();
+  ASSERT_TRUE(FramesUntil([&] { return game->state == GameState::LevelComplete; }, 100));
+  EXPECT_EQ(seen, (std::vector<std::string>{"onLevelComplete", "state already LevelComplete",
+                                            "crowd handler ran", "leader dances",
+                                            "progress not stored yet", "no closing shot yet"}));
+  // Within the same frame, once the game manager returned: progress stored, closing shot begun.
+  EXPECT_EQ(settings.GetInt(GameManager::LEVEL, 0), 1);
+  EXPECT_TRUE(engine().tweens().IsTweening(lens));
+  Frames(30);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "onLevelComplete"), 1) << "raised once only";
 }
 
 TEST_F(PlayerControllerTest, AFinishLineAtTheStartFillsTheGaugeAndEndsTheLevelAtOnce) {
