@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "game/track/block.h"
 #include "game/track/block_row.h"
 #include "game/crowd/crowd_member.h"
@@ -31,6 +29,7 @@
 #include "platform/engine/engine.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/text.h"
+#include "support/scratch_folder.h"
 #include "toolkit/level_manager/level_manager.h"
 #include "toolkit/level_manager/level_sequence_by_loop.h"
 #include "toolkit/level_manager/prefab_level_data.h"
@@ -65,24 +64,12 @@ T* Spawn(const platform::Template& pOriginal, const glm::vec3& pAt = glm::vec3(0
   return copy ? copy->GetComponent<T>() : nullptr;
 }
 
-inline std::filesystem::path ScratchFolder() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("throng_crowd_") + info->test_suite_name() + "_" + info->name() +
-                     "_" + std::to_string(::getpid());
-  for (char& c : name)
-    if (c == '/') c = '_';
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 // An engine on the shipped assets with a seeded crowd random source. Log lines are captured (and
 // muted); tests read them through `log`.
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest()
-      : dataDir_(ScratchFolder()),
+      : dataDir_(test_support::ScratchFolder("crowd")),
         engine_(std::make_unique<platform::Engine>(platform::EngineConfig{dataDir_, AssetsDir()})),
         random_(20240501u) {
     CrowdRandom::SetSource(&random_);
