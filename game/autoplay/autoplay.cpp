@@ -186,6 +186,42 @@ void Autoplay::Steer(float pTargetX, float pFrameTime) {
   MoveTo(glm::vec2(x, _pointer.y));
 }
 
+// ---- Level records ------------------------------------------------------------------------------
+
+void Autoplay::Sample(float pDistance, int pHeadCount, int pFollowers) {
+  if (_lastFollowers >= 0 && pFollowers != _lastFollowers) {
+    _sizeChanging = true;
+  } else if (_sizeChanging) {
+    // One frame without change: the gate, pickup or block has settled.
+    _margin = _margin < 0 ? pFollowers : std::min(_margin, pFollowers);
+    _sizeChanging = false;
+  }
+  _lastFollowers = pFollowers;
+  const bool countChanged = !_curve.empty() && _curve.back().second != pHeadCount;
+  if (_curve.empty() || countChanged || pDistance - _curve.back().first >= 1.0f) {
+    // A step: the old count up to here, then the new one.
+    if (countChanged && pDistance > _curve.back().first)
+      _curve.emplace_back(pDistance, _curve.back().second);
+    _curve.emplace_back(pDistance, pHeadCount);
+  }
+}
+
+std::vector<platform::AutoplayLevelRecord> Autoplay::LevelRecords() const {
+  std::vector<platform::AutoplayLevelRecord> records;
+  for (const AutoplayResult& r : _results) {
+    platform::AutoplayLevelRecord record;
+    record.index = r.index;
+    record.levelId = r.levelId;
+    record.won = r.won;
+    record.headCount = r.headCount;
+    record.seconds = r.seconds;
+    record.margin = r.margin;
+    record.curve = r.curve;
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
 // ---- Level flow ---------------------------------------------------------------------------------
 
 void Autoplay::BeforeFrame(float pFrameTime) {
@@ -270,13 +306,23 @@ void Autoplay::Playing(float pFrameTime) {
       return;
     case GameState::InGame: {
       _presses = 0;
-      if (_playStart < 0) _playStart = now;
+      PlayerController* crowd = PlayerController::instance();
+      if (_playStart < 0) {
+        _playStart = now;
+        _startZ = crowd ? crowd->transform().position().z : 0.0f;
+        _curve.clear();
+        _margin = -1;
+        _lastFollowers = -1;
+        _sizeChanging = false;
+      }
+      if (crowd)
+        Sample(crowd->transform().position().z - _startZ, crowd->followerCount() + 1,
+               crowd->followerCount());
       if (now - _playStart > levelTimeLimit) {
         Fail("level index " + std::to_string(_index) + " did not end within " +
              Seconds(levelTimeLimit) + " s of play");
         return;
       }
-      PlayerController* crowd = PlayerController::instance();
       CustomLevel* level = game->loadedLevel();
       if (!crowd || !level) return;
       const RouteTarget target = ChooseRoute(*crowd, *level, _mode);
@@ -292,6 +338,14 @@ void Autoplay::Playing(float pFrameTime) {
       result.won = game->state == GameState::LevelComplete;
       result.headCount = crowd ? crowd->followerCount() + 1 : 0;
       result.seconds = _playStart < 0 ? 0.0f : now - _playStart;
+      if (crowd) {
+        Sample(crowd->transform().position().z - _startZ, result.headCount,
+               crowd->followerCount());
+        if (_sizeChanging) _margin = _margin < 0 ? _lastFollowers : std::min(_margin, _lastFollowers);
+      }
+      result.margin = result.won ? _margin : 0;
+      result.curve = std::move(_curve);
+      _curve.clear();
       _results.push_back(result);
       Report(Line(result));
       CustomLevel* level = game->loadedLevel();

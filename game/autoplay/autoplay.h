@@ -33,6 +33,8 @@ struct AutoplayResult {
   bool won = false;
   int headCount = 0;  // at the end of the level (1 after a loss)
   float seconds = 0;  // game time from the start of play to the end of the level
+  int margin = -1;    // see platform::AutoplayLevelRecord
+  std::vector<std::pair<float, int>> curve;  // (distance, head count) along the level
 };
 
 class Autoplay : public platform::AutoplayDriver {
@@ -45,6 +47,7 @@ class Autoplay : public platform::AutoplayDriver {
   void BeforeFrame(float pFrameTime) override;
   bool Finished() const override { return _phase == Phase::Done; }
   int ExitStatus() const override { return _failed ? 1 : 0; }
+  std::vector<platform::AutoplayLevelRecord> LevelRecords() const override;
 
   // ---- Tuning ----
   // Game seconds a level may last, or an end screen may wait, before the player gives up.
@@ -76,6 +79,8 @@ class Autoplay : public platform::AutoplayDriver {
   void Release();
   float ScreenWidthOfView() const;
   void Steer(float pTargetX, float pFrameTime);
+  // Follows the head count along the level for the curve and the margin.
+  void Sample(float pDistance, int pHeadCount, int pFollowers);
 
   platform::Engine& _engine;
   platform::QueuedInputSource* _input = nullptr;  // owned by the engine's input
@@ -95,4 +100,10 @@ class Autoplay : public platform::AutoplayDriver {
   uint64_t _endedLevelObject = 0;
   float _playStart = -1;  // game time the level entered InGame (-1: not yet)
   int _presses = 0;       // title presses made for the current level
+  // The level being played: its start line, curve and margin so far.
+  float _startZ = 0;
+  std::vector<std::pair<float, int>> _curve;
+  int _margin = -1;
+  int _lastFollowers = -1;
+  bool _sizeChanging = false;
 };

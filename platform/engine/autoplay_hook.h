@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,21 @@ struct AutoplayRequest {
   std::function<void(const std::string&)> report;
 };
 
+// One level as the player played it, for reports.
+struct AutoplayLevelRecord {
+  int index = 0;
+  std::string levelId;  // the authored level played ("Level_04")
+  bool won = false;
+  int headCount = 0;  // at the end of the level
+  float seconds = 0;  // game time from the start of play to the end
+  // The fewest followers the crowd kept once a change of its size had settled (after a gate, a
+  // pickup, a block row); 0 for a level lost at a block; -1 when its size never changed.
+  int margin = -1;
+  // (distance travelled from the start line, head count) along the level, a point each unit of
+  // distance and at each change of the head count.
+  std::vector<std::pair<float, int>> curve;
+};
+
 class AutoplayDriver {
  public:
   virtual ~AutoplayDriver() = default;
@@ -30,6 +46,8 @@ class AutoplayDriver {
   // 0 when every level asked for was played to its end (won or lost), 1 when the player could not
   // play them (missing scene parts, a level that never ended, ...), with the reason reported.
   virtual int ExitStatus() const = 0;
+  // The levels played so far, in order.
+  virtual std::vector<AutoplayLevelRecord> LevelRecords() const = 0;
 };
 
 // Makes the driver for `engine`, called after the start-up steps and before the first scene

@@ -87,6 +87,20 @@ TEST_P(AutoplayLevelTest, TheBestPlayerWinsAndTheWorstLoses) {
   EXPECT_EQ(worst.results[0].headCount, 1);
   EXPECT_EQ(StoredLevel(), index) << "a loss stores nothing";
   EXPECT_EQ(log.Count(platform::LogType::Error), 0);
+
+  // The records for reports: a curve from the start line to the finish, steps at each change of
+  // the head count, and the margin (none left after a loss at a block).
+  for (const AutoplayResult* r : {&best.results[0], &worst.results[0]}) {
+    ASSERT_GE(r->curve.size(), 2u);
+    EXPECT_FLOAT_EQ(r->curve.front().first, 0.0f);
+    for (size_t i = 1; i < r->curve.size(); ++i)
+      ASSERT_GE(r->curve[i].first, r->curve[i - 1].first) << "point " << i;
+    EXPECT_EQ(r->curve.back().second, r->headCount);
+  }
+  EXPECT_GT(best.results[0].curve.back().first, 100.0f) << "the finish is far down the track";
+  EXPECT_GE(best.results[0].margin, 0) << "every level changes the crowd's size";
+  EXPECT_LT(best.results[0].margin, best.results[0].headCount);
+  EXPECT_EQ(worst.results[0].margin, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutoplayLevelTest,
