@@ -16,6 +16,8 @@ const char* Usage() {
   return "usage: throng [--headless] [--scene NAME] [--frames N] [--frame-time SECONDS]\n"
          "              [--input FILE] [--data-dir DIR] [--assets DIR]\n"
          "              [--autoplay[=MODE]] [--levels A-B] [--screenshot FILE.png] [--help]\n"
+         "       throng --headless --report [--levels A-B] [--out DIR]\n"
+         "       throng --funnel [--data-dir DIR] [--out DIR]\n"
          "  --headless        run without a window, with a fixed frame time\n"
          "  --scene NAME      scene to load first (default: the game's main scene)\n"
          "  --frames N        stop after N frames (default: when the scene quits)\n"
@@ -29,8 +31,16 @@ const char* Usage() {
          "                    input and prints one line per level; MODE best (default)\n"
          "                    takes the better gate and the weakest block, worst the\n"
          "                    opposite\n"
-         "  --levels A-B      with --autoplay: play level indices A to B (default: every\n"
-         "                    authored level once)\n"
+         "  --levels A-B      with --autoplay or --report: play level indices A to B\n"
+         "                    (default: every authored level once)\n"
+         "  --report          headless: the built-in player plays the levels in best and\n"
+         "                    worst mode; writes level-report.html and level-report.json\n"
+         "  --funnel          reads the analytics files of --data-dir (one player) or of\n"
+         "                    the folders under it (many) and prints per level starts,\n"
+         "                    completions, failures, reach and median time; writes\n"
+         "                    funnel.html\n"
+         "  --out DIR         folder --report and --funnel write to (default: the current\n"
+         "                    one)\n"
          "  --screenshot F    headless: write what the camera sees after the last frame\n";
 }
 
@@ -56,6 +66,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         error = "--autoplay= expects a mode, e.g. --autoplay=worst";
         return std::nullopt;
       }
+    } else if (a == "--funnel") {
+      o.funnel = true;
+    } else if (a == "--report") {
+      o.report = true;
+    } else if (a == "--out") {
+      const std::string* v = value("a folder");
+      if (!v) return std::nullopt;
+      o.outDir = *v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {
@@ -109,10 +127,24 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       return std::nullopt;
     }
   }
-  if (o.levelFrom >= 0 && !o.autoplay) {
-    error = "--levels plays levels with the built-in player: add --autoplay";
+  if (o.levelFrom >= 0 && !o.autoplay && !o.report) {
+    error = "--levels plays levels with the built-in player: add --autoplay or --report";
     return std::nullopt;
   }
+  if (int(o.funnel) + int(o.report) + int(o.autoplay) > 1) {
+    error = "--funnel, --report and --autoplay are separate runs: choose one";
+    return std::nullopt;
+  }
+  if (!o.outDir.empty() && !o.funnel && !o.report) {
+    error = "--out names the folder of --report or --funnel: add one of them";
+    return std::nullopt;
+  }
+  if ((o.funnel || o.report) && (!o.input.empty() || !o.scene.empty() || o.frames >= 0)) {
+    error = "--report and --funnel take no --input, --scene or --frames";
+    return std::nullopt;
+  }
+  // The report's player drives the headless front-end only.
+  if (o.report) o.headless = true;
   if (o.autoplay && !o.input.empty()) {
     error = "--autoplay and --input both drive the input: choose one";
     return std::nullopt;

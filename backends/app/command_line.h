@@ -21,6 +21,9 @@ struct Options {
   std::string autoplayMode = "best";  // --autoplay=MODE; the game's player checks the name
   int levelFrom = -1, levelTo = -1;   // --levels A-B
   std::filesystem::path screenshot;
+  bool funnel = false;           // --funnel: the analytics funnel of --data-dir
+  bool report = false;           // --report: the level report of the built-in player
+  std::filesystem::path outDir;  // --out DIR: where --funnel and --report write (default: .)
   bool help = false;
 };
 

@@ -35,7 +35,7 @@ class CountedHaptics final : public platform::Haptics {
 
 // The game's built-in player for the run, or null with the reason printed.
 std::unique_ptr<platform::AutoplayDriver> MakeAutoplay(platform::Engine& engine,
-                                                       const Options& options) {
+                                                       const Options& options, bool authoredOnly) {
   const platform::AutoplayFactory* factory = platform::RegisteredAutoplay();
   if (!factory) {
     std::fprintf(stderr, "throng: --autoplay: this program has no built-in player\n");
@@ -45,6 +45,7 @@ std::unique_ptr<platform::AutoplayDriver> MakeAutoplay(platform::Engine& engine,
   request.mode = options.autoplayMode;
   request.levelFrom = options.levelFrom;
   request.levelTo = options.levelTo;
+  request.authoredOnly = authoredOnly;
   request.report = [](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -57,7 +58,7 @@ std::unique_ptr<platform::AutoplayDriver> MakeAutoplay(platform::Engine& engine,
 
 }  // namespace
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, std::vector<platform::AutoplayLevelRecord>* records) {
   platform::EngineConfig config;
   // Autoplay runs keep their progress and analytics apart from the player's own.
   config.dataDir = !options.dataDir.empty() ? options.dataDir
@@ -92,7 +93,8 @@ int RunHeadless(const Options& options) {
   std::unique_ptr<platform::AutoplayDriver> autoplay;
   CountedHaptics* haptics = nullptr;
   if (options.autoplay) {
-    if (!(autoplay = MakeAutoplay(engine, options))) return 1;
+    // A run that reports its records (the level report) names each authored level once.
+    if (!(autoplay = MakeAutoplay(engine, options, records != nullptr))) return 1;
     auto counted = std::make_unique<CountedHaptics>();
     haptics = counted.get();
     engine.SetHaptics(std::move(counted));
@@ -124,6 +126,10 @@ int RunHeadless(const Options& options) {
       status = 1;
     } else {
       status = autoplay->ExitStatus();
+    }
+    if (records) {
+      std::vector<platform::AutoplayLevelRecord> played = autoplay->LevelRecords();
+      records->insert(records->end(), played.begin(), played.end());
     }
   }
   // What the camera sees after the last frame (the renderer draws offscreen).

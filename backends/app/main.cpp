@@ -5,6 +5,7 @@
 
 #include "backends/app/command_line.h"
 #include "backends/app/headless_runner.h"
+#include "backends/app/report_runner.h"
 #ifdef __EMSCRIPTEN__
 #include "backends/app/web_front_end.h"
 #else
@@ -23,9 +24,11 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage(), stdout);
     return 0;
   }
+  if (options->funnel) return app::RunFunnel(*options);
 #ifdef __EMSCRIPTEN__
   return app::RunWeb(*options);
 #else
+  if (options->report) return app::RunReport(*options);
   if (options->headless) return app::RunHeadless(*options);
   if (app::DisplayAvailable()) return app::RunDesktop(*options);
   std::fprintf(stderr,

@@ -267,6 +267,11 @@ void Autoplay::Title() {
   if (_levelTo < 0) {
     _levelTo = std::max(_levelFrom, AuthoredLevels() - 1);
   }
+  if (authoredOnly && _levelTo >= AuthoredLevels()) {
+    Fail("level indices " + std::to_string(_levelFrom) + "-" + std::to_string(_levelTo) +
+         " go past the authored levels 0-" + std::to_string(AuthoredLevels() - 1));
+    return;
+  }
   if (game->level() - 1 != _index) {
     // The debug jump fades to black and loads the index; wait for that level.
     _endedLevelObject = level->GetInstanceID();

@@ -56,6 +56,8 @@ class Autoplay : public platform::AutoplayDriver {
   // Lateral speed the player drags at, world units per second, and how fast it closes the gap.
   float steerSpeed = 15.0f;
   float steerGain = 8.0f;
+  // Fail, before playing, a range that goes past the last authored level.
+  bool authoredOnly = false;
 
   // ---- Readings ----
   const std::vector<AutoplayResult>& results() const { return _results; }

@@ -15,8 +15,10 @@ const bool kRegistered = platform::RegisterAutoplay(
         pError = "unknown mode '" + pRequest.mode + "' (the modes are best and worst)";
         return nullptr;
       }
-      return std::make_unique<Autoplay>(pEngine, mode, pRequest.levelFrom, pRequest.levelTo,
-                                        pRequest.report);
+      auto player = std::make_unique<Autoplay>(pEngine, mode, pRequest.levelFrom,
+                                               pRequest.levelTo, pRequest.report);
+      player->authoredOnly = pRequest.authoredOnly;
+      return player;
     });
 
 }  // namespace

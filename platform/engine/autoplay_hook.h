@@ -17,6 +17,9 @@ class Engine;
 struct AutoplayRequest {
   std::string mode = "best";         // the player's way of choosing ("best", "worst", ...)
   int levelFrom = -1, levelTo = -1;  // level indices to play; -1: the player's own choice
+  // Refuse indices past the authored levels (which a looping sequence would otherwise map
+  // back onto authored ones): reports name each authored level once.
+  bool authoredOnly = false;
   // Receives the player's report, one line at a time, without the line break.
   std::function<void(const std::string&)> report;
 };
