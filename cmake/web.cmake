@@ -40,3 +40,35 @@ function(throng_web_program target)
                              ${CMAKE_SOURCE_DIR}/web/index.html $<TARGET_FILE_DIR:${target}>/index.html
                      COMMENT "Copying the HTML shell next to ${target}.js")
 endfunction()
+
+# The playable advert's link address: where its one button sends the player. It is written into
+# the page as a JSON string, so it must be a plain http(s) address.
+set(THRONG_PLAYABLE_TARGET_URL "https://example.com/throng"
+    CACHE STRING "Address the playable advert's button opens")
+if(NOT THRONG_PLAYABLE_TARGET_URL MATCHES "^https?://[A-Za-z0-9._~:/?#@!$&()*+,;=%-]+$")
+  message(FATAL_ERROR "THRONG_PLAYABLE_TARGET_URL must be an http or https address without "
+                      "spaces, quotes or angle brackets; got '${THRONG_PLAYABLE_TARGET_URL}'")
+endif()
+
+# Makes `target` the playable advert: one HTML file, <target>.html beside it, holding the page,
+# the program and the assets (embedded in the module, the module inlined as base64), that asks
+# nothing of any server once loaded. It keeps progress in memory only (THRONG_PLAYABLE).
+function(throng_playable_program target)
+  target_compile_definitions(${target} PRIVATE THRONG_PLAYABLE=1)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2
+                      -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web -sSINGLE_FILE=1
+                      "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+                      "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_throng_state_json,_throng_stats_json"
+                      "-sEXPORTED_RUNTIME_METHODS=UTF8ToString")
+  file(GLOB_RECURSE shipped CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shipped}
+               ${CMAKE_SOURCE_DIR}/web/playable.html)
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -DSHELL=${CMAKE_SOURCE_DIR}/web/playable.html
+                             -DSCRIPT=$<TARGET_FILE:${target}>
+                             -DTARGET_URL=${THRONG_PLAYABLE_TARGET_URL}
+                             -DOUT=$<TARGET_FILE_DIR:${target}>/${target}.html
+                             -P ${CMAKE_SOURCE_DIR}/cmake/inline_page.cmake
+                     COMMENT "Inlining ${target}.js into ${target}.html")
+endfunction()

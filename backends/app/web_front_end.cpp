@@ -230,7 +230,7 @@ void Frame(void*) {
 }
 
 // The stored settings live in the page's local storage under "throng:" and the file's path.
-void KeepSettingsInLocalStorage() {
+[[maybe_unused]] void KeepSettingsInLocalStorage() {
   platform::StoredSettings::SetStorage(
       {[](const std::filesystem::path& file, std::string& error) -> std::optional<std::string> {
          int failed = 0;
@@ -249,6 +249,22 @@ void KeepSettingsInLocalStorage() {
        }});
 }
 
+// The playable advert keeps nothing on the player's device: its progress lives in memory for the
+// page's life, so it always starts on the first level and never touches the game's own storage.
+[[maybe_unused]] void KeepSettingsInMemory() {
+  auto texts = std::make_shared<std::map<std::string, std::string>>();
+  platform::StoredSettings::SetStorage(
+      {[texts](const std::filesystem::path& file, std::string&) -> std::optional<std::string> {
+         auto it = texts->find(file.string());
+         if (it == texts->end()) return std::nullopt;
+         return it->second;
+       },
+       [texts](const std::filesystem::path& file, std::string_view text, std::string&) {
+         (*texts)[file.string()] = std::string(text);
+         return true;
+       }});
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "throng: %s\n", message.c_str());
   js_show_error(message.c_str());
@@ -258,7 +274,11 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int RunWeb(const Options& options) {
+#ifdef THRONG_PLAYABLE
+  KeepSettingsInMemory();
+#else
   KeepSettingsInLocalStorage();
+#endif
   platform::EngineConfig config;
   config.dataDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
   config.assetsDir =

@@ -332,9 +332,10 @@ FunnelReport FunnelBuilder::Finish() const {
   report.players = player_ + 1;
   report.events = events_;
   report.skippedLines = skipped_;
-  for (const auto& [name, level] : levels_) {
+  for (const auto& entry : levels_) {
+    const Level& level = entry.second;  // a plain reference: lambdas cannot capture bindings
     FunnelLevel row;
-    row.name = name;
+    row.name = entry.first;
     row.starts = level.starts;
     row.completions = level.completions;
     row.failures = level.failures;
