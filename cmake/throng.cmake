@@ -7,6 +7,11 @@ function(throng_warnings target)
     # matching and the seeded level order compare float values exactly.
     target_compile_options(${target} PRIVATE -ffp-contract=off)
   endif()
+  # GCC 12 at -O2 warns -Wrestrict inside libstdc++'s own string concatenation ("a" + std::string)
+  # where nothing overlaps (GCC bugs 105329 and 105651, fixed in GCC 13): nothing about our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A layer is every .cpp under its folder, linked to the layer below it.

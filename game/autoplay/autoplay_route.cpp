@@ -147,18 +147,18 @@ struct Lane {
 // The stretches of [-limit, limit] on which the leader touches one choice or none.
 std::vector<Lane> LanesOf(const Obstacle& pObstacle, float pLimit, float pHalfWidth) {
   std::vector<Lane> lanes;
-  std::optional<size_t> open;  // index in lanes of the lane being extended
+  bool open = false;  // the last lane is being extended
   long previous = -2;          // choice touched at the previous step (-1 none)
   for (float x = -pLimit; x <= pLimit + 1e-4f; x += kStep) {
     const std::vector<size_t> touched = Touched(pObstacle, x, pHalfWidth);
     long current = touched.size() == 1 ? static_cast<long>(touched[0]) : -1;
     if (touched.size() > 1) {
-      open.reset();
+      open = false;
       previous = -2;
       continue;
     }
     if (open && current == previous) {
-      lanes[*open].to = x;
+      lanes.back().to = x;
       continue;
     }
     if (current >= 0) {
@@ -167,7 +167,7 @@ std::vector<Lane> LanesOf(const Obstacle& pObstacle, float pLimit, float pHalfWi
     } else {
       lanes.push_back({x, x, pObstacle.freeOutcome, "free lane"});
     }
-    open = lanes.size() - 1;
+    open = true;
     previous = current;
   }
   return lanes;

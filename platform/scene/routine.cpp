@@ -41,23 +41,28 @@ void SuspendWith(std::coroutine_handle<Routine::promise_type> h, RoutineWait wai
 }  // namespace detail
 
 void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  detail::SuspendWith(h, {RoutineWait::Kind::NextFrame});
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::NextFrame;
+  detail::SuspendWith(h, std::move(w));
 }
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  RoutineWait w{RoutineWait::Kind::GameSeconds};
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::GameSeconds;
   w.until = Engine::Current().clock().time() + static_cast<double>(seconds);
   detail::SuspendWith(h, std::move(w));
 }
 
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  RoutineWait w{RoutineWait::Kind::RealSeconds};
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::RealSeconds;
   w.until = Engine::Current().clock().unscaledTime() + static_cast<double>(seconds);
   detail::SuspendWith(h, std::move(w));
 }
 
 void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  RoutineWait w{RoutineWait::Kind::Condition};
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::Condition;
   w.condition = condition;
   detail::SuspendWith(h, std::move(w));
 }
@@ -67,7 +72,8 @@ bool WaitForRoutine::await_ready() const noexcept {
 }
 
 void WaitForRoutine::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  RoutineWait w{RoutineWait::Kind::Routine};
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::Routine;
   w.routineId = routine.id;
   detail::SuspendWith(h, std::move(w));
 }

@@ -95,12 +95,24 @@ TEST_F(TextLayoutTest, AnchorsPlaceTheBlock) {
     const glm::vec2 lo = Min(l), hi = Max(l);
     const float cx = 0.5f * (lo.x + hi.x), cy = 0.5f * (lo.y + hi.y);
     SCOPED_TRACE(static_cast<int>(c.anchor));
-    if (c.column == 0) EXPECT_LT(lo.x, -95);
-    if (c.column == 1) EXPECT_NEAR(cx, 0, 3);
-    if (c.column == 2) EXPECT_GT(hi.x, 95);
-    if (c.row == 0) EXPECT_GT(hi.y, 30);
-    if (c.row == 1) EXPECT_NEAR(cy, 0, 6);
-    if (c.row == 2) EXPECT_LT(lo.y, -35);
+    if (c.column == 0) {
+      EXPECT_LT(lo.x, -95);
+    }
+    if (c.column == 1) {
+      EXPECT_NEAR(cx, 0, 3);
+    }
+    if (c.column == 2) {
+      EXPECT_GT(hi.x, 95);
+    }
+    if (c.row == 0) {
+      EXPECT_GT(hi.y, 30);
+    }
+    if (c.row == 1) {
+      EXPECT_NEAR(cy, 0, 6);
+    }
+    if (c.row == 2) {
+      EXPECT_LT(lo.y, -35);
+    }
   }
 }
 

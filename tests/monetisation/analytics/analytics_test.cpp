@@ -31,7 +31,7 @@ struct Sent {
   std::vector<std::string> names;
 };
 Sent Design(std::string name, std::optional<float> value = std::nullopt) {
-  return {AnalyticsEvent::Kind::Design, std::move(name), value};
+  return {AnalyticsEvent::Kind::Design, std::move(name), value, ProgressionStatus::Start, {}};
 }
 Sent Progression(ProgressionStatus status, std::vector<std::string> names) {
   return {AnalyticsEvent::Kind::Progression, "", std::nullopt, status, std::move(names)};
@@ -67,8 +67,9 @@ class AnalyticsTest : public ::testing::Test {
       if (expected[i].kind == AnalyticsEvent::Kind::Design) {
         EXPECT_EQ(got[i].name, expected[i].name);
         EXPECT_EQ(got[i].value.has_value(), expected[i].value.has_value()) << got[i].name;
-        if (got[i].value && expected[i].value)
+        if (got[i].value && expected[i].value) {
           EXPECT_FLOAT_EQ(*got[i].value, *expected[i].value) << got[i].name;
+        }
       } else {
         EXPECT_EQ(got[i].status, expected[i].status);
         EXPECT_EQ(got[i].names, expected[i].names);

@@ -47,7 +47,9 @@ TEST(SliderTest, ClampsRoundsAndReportsOnlyChanges) {
     slider->SetValue(c.set);
     EXPECT_FLOAT_EQ(slider->value(), c.expected) << c.name;
     EXPECT_EQ(seen.size(), c.notified ? 1u : 0u) << c.name;
-    if (c.notified && !seen.empty()) EXPECT_FLOAT_EQ(seen[0], c.expected) << c.name;
+    if (c.notified && !seen.empty()) {
+      EXPECT_FLOAT_EQ(seen[0], c.expected) << c.name;
+    }
   }
 }
 
