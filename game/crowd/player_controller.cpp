@@ -43,8 +43,7 @@ int RoundHeadCount(float pValue) {
 
 }  // namespace
 
-// ---- Creation and the game's events
-// ---------------------------------------------------------------
+// ---- Creation and the game's events -------------------------------------------------------------
 
 void PlayerController::InitSingleton() {
   _instance.Register(*this);
@@ -199,8 +198,7 @@ void PlayerController::RepositionCrowdAfterRemoving() {
   _formation.Reposition(FormationPass::AfterRemoving, FormationPlace());
 }
 
-// ---- Gates
-// ----------------------------------------------------------------------------------------
+// ---- Gates --------------------------------------------------------------------------------------
 
 void PlayerController::ShakeCamera() {
   if (CustomCamera* camera = CustomCamera::instance())
@@ -254,8 +252,7 @@ void PlayerController::Divide(int pValue) {
   RemovePlayerCharacter(headCount - target, true, false);
 }
 
-// ---- Holding at blocks
-// ------------------------------------------------------------------------------
+// ---- Holding at blocks --------------------------------------------------------------------------
 
 void PlayerController::StopRoutine(platform::RoutineHandle& pRoutine) {
   if (pRoutine) StopCoroutine(pRoutine);
@@ -331,8 +328,7 @@ platform::Routine PlayerController::BlockHapticsRoutine() {
   }
 }
 
-// ---- Crowd effects
-// --------------------------------------------------------------------------------
+// ---- Crowd effects ------------------------------------------------------------------------------
 
 platform::Routine PlayerController::CrowdFXRoutine() {
   while (true) {

@@ -5,13 +5,15 @@
 //
 // Template file (assets/<path>.json), one object node at the top:
 //   {"name": "Gate", "active": true, "layer": 0, "tag": "Untagged",
-//    "position": [x, y, z], "rotation": [x, y, z] (euler degrees) or [x, y, z, w], "scale": [x, y,
-//    z], "components": [{"type": "Full.Type.Name", "enabled": true, "fields": {"speed": 2.5}}],
+//    "position": [x, y, z], "rotation": [x, y, z] (euler degrees) or [x, y, z, w],
+//    "scale": [x, y, z],
+//    "components": [{"type": "Full.Type.Name", "enabled": true, "fields": {"speed": 2.5}}],
 //    "children": [ <object node>, ... ]}
 // A child node may instead be an instance of another template:
-//   {"template": "gates/Gate", "name": ..., "position": ..., (any of the members above; components
-//    and children are added), "overrides": [{"path": "Model", "component": "Full.Type.Name",
-//    "enabled": false, "fields": {...}}]}
+//   {"template": "gates/Gate", "name": ..., "position": ...,
+//    (any of the members above; components and children are added)
+//    "overrides": [{"path": "Model", "component": "Full.Type.Name", "enabled": false,
+//                   "fields": {...}}]}
 // References inside a template name objects by path from the template's root ("" is the root,
 // "Crowd/Leader" a descendant; the first child of a name wins); inside a nested instance its own
 // references stay relative to its own root, while overrides and added parts use the outer paths.

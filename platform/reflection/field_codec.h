@@ -14,11 +14,11 @@
 //
 // Adding a codec for your own type: specialise platform::FieldCodec<YourType> in a header that the
 // registering .cpp includes, with
-//   static std::string TypeName();                                   // shown by the inspector
-//   static void FromJson(YourType& out, const Json& in, LoadContext& context);  //
-//   context.Fail(...) static Json ToJson(const YourType& value); static void Copy(YourType& dst,
-//   const YourType& src, const CopyContext& context);  // optional;
-//                                                   // plain assignment when absent
+//   static std::string TypeName();  // shown by the inspector
+//   static void FromJson(YourType& out, const Json& in, LoadContext& c);  // c.Fail(...)
+//   static Json ToJson(const YourType& value);
+//   static void Copy(YourType& dst, const YourType& src, const CopyContext& context);
+//       // optional; plain assignment when absent
 #pragma once
 
 #include <cstdint>

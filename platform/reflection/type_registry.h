@@ -52,8 +52,8 @@ namespace platform {
 class TypeInfo;
 
 // An annotation on a type, field or method: a name and its arguments as JSON (by convention an
-// object of named arguments, e.g. "Command" with {"description": "..."} or {"rangeFloat": [0,
-// 20]}).
+// object of named arguments, e.g. "Command" with {"description": "..."}
+// or {"rangeFloat": [0, 20]}).
 struct Annotation {
   std::string name;
   Json args;

@@ -135,8 +135,7 @@ TEST(FormationMatching, EqualDistancesFromDifferentSquaresAreTies) {
   }
 }
 
-// ---- Fast matcher against the quadratic one
-// ------------------------------------------------------
+// ---- Fast matcher against the quadratic one -----------------------------------------------------
 
 enum class Layout {
   Near,       // Followers at the slots of a slightly different head count, jittered.

@@ -218,8 +218,7 @@ TEST_F(BlockHoldTest, SurvivorsKeepTheirSlotsUntilTheRowBreaks) {
   EXPECT_EQ(crowd->playerCharacterPositions().size(), 4u) << "re-formed for the survivors";
 }
 
-// ---- Moving, the ends of a level and the reset
-// ----------------------------------------------------
+// ---- Moving, the ends of a level and the reset --------------------------------------------------
 
 TEST_F(PlayerControllerTest, SteeringActsForOneFrameAndStaysWithinTheLimits) {
   Load("");

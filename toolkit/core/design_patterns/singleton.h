@@ -3,8 +3,7 @@
 // or refused, as T's SingletonAttribute says (see singleton_attribute.h; a class without one
 // survives scene loads, ignores newcomers, is created on first access and is destroyed alone).
 //
-//   class LevelManager : public Singleton<LevelManager> { ... };   // registered with
-//   THRONG_REFLECT
+//   class LevelManager : public Singleton<LevelManager> { ... };  // registered with THRONG_REFLECT
 //
 // A subclass that overrides Awake, OnDestroy or OnApplicationQuit calls the Singleton<T> version
 // first: they are the registration, the clearing and the quit step. The registration is weak: it

@@ -3,7 +3,8 @@
 // per-frame, physics-step and after-update calls to the current state only.
 //
 //   class Door : public StateMachineHost<Door> { ... };
-//   class DoorOpen : public State<Door> { void StartState() override { State::StartState(); ... }
+//   class DoorOpen : public State<Door> {
+//     void StartState() override { State::StartState(); ... }
 //   };
 //
 // The machine registers every State<M> on its object when it is created (its Awake; a subclass
