@@ -12,6 +12,10 @@
 #include "platform/base/clock.h"
 #include "platform/base/color.h"
 
+#include "platform/base/log.h"
+#include "platform/physics/collision.h"
+
+#include "toolkit/core/extensions/collision_x.h"
 #include "toolkit/core/extensions/color_extensions.h"
 #include "toolkit/core/extensions/layer_mask_x.h"
 #include "toolkit/core/extensions/quaternion_x.h"
@@ -151,6 +155,49 @@ TEST(LayerMaskXTest, ContainsTestsTheLayerBit) {
   for (const auto& c : cases) {
     EXPECT_EQ(LayerMaskX::Contains(c.mask, c.layer), c.expected) << c.mask << " layer " << c.layer;
   }
+}
+
+TEST(CollisionXTest, AveragesOfTheContacts) {
+  struct Case {
+    const char* name;
+    std::vector<platform::ContactPoint> contacts;
+    glm::vec3 normal, center;
+  };
+  const float h = std::sqrt(0.5f);
+  const Case cases[] = {
+      {"one contact", {{{1, 2, 3}, {0, 1, 0}}}, {0, 1, 0}, {1, 2, 3}},
+      {"two faces of a corner",
+       {{{0, 0, 0}, {1, 0, 0}}, {{2, 0, 0}, {0, 1, 0}}},
+       {h, h, 0},
+       {1, 0, 0}},
+      {"three along a floor",
+       {{{-1, 0, 4}, {0, 1, 0}}, {{1, 0, 4}, {0, 1, 0}}, {{0, 0, 7}, {0, 1, 0}}},
+       {0, 1, 0},
+       {0, 0, 5}},
+      // Squeezed between two walls: no direction, and no NaN either.
+      {"opposite normals", {{{-1, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {-1, 0, 0}}}, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Collision collision;
+    collision.contacts = c.contacts;
+    platform::LogCapture log;
+    ExpectNear(CollisionX::GetAverageNormal(collision), c.normal);
+    ExpectNear(CollisionX::GetAverageCenter(collision), c.center);
+    EXPECT_EQ(log.Count(platform::LogType::Error), 0);
+  }
+}
+
+TEST(CollisionXTest, NoContactsIsAnErrorAndTheZeroVector) {
+  const platform::Collision collision;
+  platform::LogCapture log;
+  EXPECT_EQ(CollisionX::GetAverageNormal(collision), glm::vec3(0.0f));
+  EXPECT_EQ(CollisionX::GetAverageCenter(collision), glm::vec3(0.0f));
+  EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                           "CollisionX.GetAverageNormal: the collision has no contact points"));
+  EXPECT_TRUE(log.Contains(platform::LogType::Error,
+                           "CollisionX.GetAverageCenter: the collision has no contact points"));
+  EXPECT_EQ(log.Count(platform::LogType::Error), 2);
 }
 
 TEST(TimeXTest, TimerAgainstTheClock) {
