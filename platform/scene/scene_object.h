@@ -3,6 +3,7 @@
 // objects. Create objects through Engine::CreateObject or Instantiate, never with new.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@
 namespace platform {
 
 class Scene;
+
+// Flags on a scene object for the tools that list or show the scene (values as stored).
+enum class HideFlags : uint32_t {
+  None = 0,
+  HideInHierarchy = 1,  // left out of hierarchy listings, with everything below it
+};
 
 class SceneObject : public Object {
  public:
@@ -28,6 +35,8 @@ class SceneObject : public Object {
   // Physics layer, 0 to 31.
   int layer = 0;
   std::string tag = "Untagged";
+  // Bits of HideFlags: how tools that show the scene treat this object. Nothing else reads them.
+  uint32_t hideFlags = 0;
 
   // --- Activation ---
   bool activeSelf() const { return activeSelf_; }

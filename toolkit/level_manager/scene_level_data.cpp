@@ -14,6 +14,10 @@ void SceneLevelData::RoutineHost::Start(platform::Routine routine) {
   if (RoutineHost* host = Instance()) host->StartCoroutine(std::move(routine));
 }
 
+void SceneLevelData::RoutineHost::Start() {
+  gameObject().hideFlags |= static_cast<uint32_t>(platform::HideFlags::HideInHierarchy);
+}
+
 void SceneLevelData::Load(ProgressCallback _onProgressLoadCallback,
                           FinishCallback _onFinishLoadCallback) {
   // Null when the engine refused the request (it logged why); the routine then ends the load.

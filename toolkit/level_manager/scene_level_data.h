@@ -18,10 +18,14 @@ namespace VantoraTools::LevelManager::Levels::Scenes {
 class SceneLevelData : public LevelData {
  public:
   // Runs the scene levels' routines. Made on first use on an object of its own; it lives and
-  // dies with the scene that was active then.
+  // dies with the scene that was active then. Its object hides itself from hierarchy listings
+  // when the host first starts.
   class RoutineHost : public Core::DesignPatterns::Singleton<RoutineHost> {
    public:
     static void Start(platform::Routine routine);
+
+   protected:
+    void Start() override;
   };
 
   // Authored: the build index of the level's scene.

@@ -7,6 +7,7 @@
 
 #include "level_manager_fixture.h"
 #include "platform/base/clock.h"
+#include "platform/scene/hierarchy.h"
 
 namespace level_manager_test {
 namespace {
@@ -92,6 +93,29 @@ TEST_F(SceneLevelTest, TheRoutineHostIsMadeOnFirstUse) {
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->gameObject().name(),
             "VantoraTools.LevelManager.Levels.Scenes.SceneLevelData+RoutineHost");
+}
+
+// The host hides itself when it first starts: listed until then, never after, while its object
+// stays a root of the scene that was active.
+TEST_F(SceneLevelTest, TheRoutineHostIsHiddenFromHierarchyListingsOnceStarted) {
+  AddSceneLevel("LevelA");
+  Manager().LoadLevel(0);
+  auto* host = engine.FindObjectOfType<LM::Levels::Scenes::SceneLevelData::RoutineHost>();
+  ASSERT_NE(host, nullptr);
+  platform::Scene* scene = host->gameObject().scene();
+  ASSERT_NE(scene, nullptr);
+  const std::string hostName = host->gameObject().name();
+  const auto listed = [&] {
+    const std::vector<std::string> lines = platform::HierarchyListing(*scene);
+    return std::find(lines.begin(), lines.end(), hostName) != lines.end();
+  };
+  EXPECT_TRUE(listed()) << "not started yet";
+  engine.Step(0.02f);
+  EXPECT_FALSE(listed());
+  EXPECT_EQ(host->gameObject().hideFlags,
+            static_cast<uint32_t>(platform::HideFlags::HideInHierarchy));
+  const auto& roots = scene->GetRootGameObjects();
+  EXPECT_NE(std::find(roots.begin(), roots.end(), &host->gameObject()), roots.end());
 }
 
 TEST_F(SceneLevelTest, ThePreviousSceneIsUnloadedBeforeTheNextLevelLoads) {
