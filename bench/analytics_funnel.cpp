@@ -41,7 +41,7 @@ fs::path MakeFolder(int64_t events) {
   int64_t written = 0;
   int level = 0;
   while (written < events) {
-    char name[16];
+    char name[24];  // "Level_" and any int
     std::snprintf(name, sizeof name, "Level_%04d", level);
     platform::AnalyticsEvent event;
     event.kind = platform::AnalyticsEvent::Kind::Progression;
