@@ -1,14 +1,19 @@
-// An element of a data store: an authored asset with a stable GUID and a name, initialised
-// once, with callbacks that wait for that initialisation.
+// An element of a data store: an authored data asset with a stable GUID and a name, initialised
+// once, with callbacks that wait for that initialisation. Authored as
+//   {"type": "Full.Element.Type", "fields": {"guid": "...", "_name": "Sword", ...}}
+// and registered with THRONG_REFLECT listing ElementSaveable<> or Element as its base; a store
+// holds its own copy of each element it names (see store.h).
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/content/asset.h"
+
 namespace VantoraTools::Core::DesignPatterns::Datastores {
 
-class Element {
+class Element : public platform::Asset {
  public:
   // Generated when the element is created; authored assets keep their stored value.
   std::string guid;
@@ -18,7 +23,7 @@ class Element {
   std::vector<std::function<void()>> OnInitialize;
 
   Element();
-  virtual ~Element() = default;
+  ~Element() override = default;
 
   const std::string& Guid() const { return guid; }
   const std::string& Name() const { return _name; }
