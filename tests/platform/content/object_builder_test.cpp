@@ -33,7 +33,8 @@ class ObjectBuilderTest : public ContentTest {
     content::BuildScene(ParseJson(R"({"objects": )" + objectsJson + "}", "scene.json"),
                         "scene.json", scene(), db());
   }
-  std::unique_ptr<Template> Check(const std::string& tree, platform::AssetDatabase* from = nullptr) {
+  std::unique_ptr<Template> Check(const std::string& tree,
+                                  platform::AssetDatabase* from = nullptr) {
     return Template::FromJson(ParseJson(tree, "t.json"), "t.json", from ? *from : db());
   }
   // The message of the ContentError that `build` throws, or "" when it throws none.
@@ -113,9 +114,8 @@ TEST_F(ObjectBuilderTest, MalformedNodesAreRefusedWithTheirPlaceAndLeaveNothing)
       {"unknown field, deep down",
        R"([{"name": "A", "children": [{"name": "B", "components": [
            {"type": "ContentTest.Gate", "fields": {"valeu": 1}}]}]}])",
-       {"objects[0].children[0].components[0].fields.valeu", "unknown field \"valeu\" of "
-                                                             "ContentTest.Gate",
-        "object 'A/B', field 'valeu'"}},
+       {"objects[0].children[0].components[0].fields.valeu",
+        "unknown field \"valeu\" of ContentTest.Gate", "object 'A/B', field 'valeu'"}},
       // Refused in the second pass, after every object of the scene was made.
       {"value of the wrong type",
        R"([{"name": "A"}, {"name": "B", "components": [
@@ -145,8 +145,8 @@ TEST_F(ObjectBuilderTest, SceneFileItselfIsChecked) {
             }).find("s.json: expected a scene {\"objects\": [...]}"),
             std::string::npos);
   EXPECT_NE(ErrorOf([&] {
-              content::BuildScene(ParseJson(R"({"objects": [], "lights": []})", "s.json"),
-                                  "s.json", scene(), db());
+              content::BuildScene(ParseJson(R"({"objects": [], "lights": []})", "s.json"), "s.json",
+                                  scene(), db());
             }).find("s.json: lights: unknown member \"lights\" (expected objects)"),
             std::string::npos);
 }
@@ -183,8 +183,7 @@ TEST_F(ObjectBuilderTest, TemplateCheckFollowsNestedInstances) {
   } cases[] = {
       {"override of a missing path",
        R"({"children": [{"template": "templates/Gate", "overrides": [{"path": "Nope"}]}]})",
-       {"t.json: (root).children[0].overrides[0]",
-        "no object at path \"Nope\" in the instance"}},
+       {"t.json: (root).children[0].overrides[0]", "no object at path \"Nope\" in the instance"}},
       {"override of a missing component",
        R"({"children": [{"template": "templates/Gate", "overrides": [{"path": "Model",
            "component": "ContentTest.Gate", "enabled": false}]}]})",
@@ -207,7 +206,8 @@ TEST_F(ObjectBuilderTest, TemplateCheckFollowsNestedInstances) {
        {"(root).children[0].template", "cannot load asset \"templates/Nope\"", "Nope.json"}},
       {"asset of the wrong type",
        R"({"components": [{"type": "ContentTest.Leader", "fields": {"tuning": {"asset": "templates/Gate"}}}]})",
-       {"fields.tuning", "asset \"templates/Gate\" is a platform.Template, not a ContentTest.Tuning"}},
+       {"fields.tuning",
+        "asset \"templates/Gate\" is a platform.Template, not a ContentTest.Tuning"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,7 +221,8 @@ TEST_F(ObjectBuilderTest, TemplateCheckFollowsNestedInstances) {
 
 TEST_F(ObjectBuilderTest, TemplateInsideItselfIsRefused) {
   TempAssets assets;
-  assets.Write("templates/Loop", R"({"name": "Loop", "children": [{"template": "templates/Via"}]})");
+  assets.Write("templates/Loop",
+               R"({"name": "Loop", "children": [{"template": "templates/Via"}]})");
   assets.Write("templates/Via", R"({"children": [{"template": "templates/Loop"}]})");
   const std::string message = ErrorOf([&] { assets.db().Load("templates/Loop"); });
   EXPECT_NE(message.find("Via.json: (root).children[0].template"), std::string::npos) << message;
@@ -266,8 +267,8 @@ TEST_F(ObjectBuilderTest, BuildRefusedInTheFieldPassRemovesWhatItMade) {
   // check at load passes and the build fails after the objects exist.
   auto& picky = dynamic_cast<Template&>(db().Load("templates/Picky"));
   SceneObject* parent = engine_.CreateObject("Parent");
-  const std::string message = ErrorOf(
-      [&] { content::BuildTemplate(picky, &parent->transform(), nullptr, db()); });
+  const std::string message =
+      ErrorOf([&] { content::BuildTemplate(picky, &parent->transform(), nullptr, db()); });
   EXPECT_NE(message.find("Picky.json: (root).children[0].components[0].fields.limit: limit above "
                          "10"),
             std::string::npos)

@@ -26,9 +26,8 @@ TEST(HierarchyTest, ListsVisibleObjectsAndSkipsHiddenSubtrees) {
     Scene* scene = level->scene();
     ASSERT_NE(scene, nullptr);
 
-    EXPECT_EQ(HierarchyListing(*scene), (std::vector<std::string>{
-                                            "Level", "  Gate", "    Label", "Host", "  Inner",
-                                            "Camera"}));
+    EXPECT_EQ(HierarchyListing(*scene), (std::vector<std::string>{"Level", "  Gate", "    Label",
+                                                                  "Host", "  Inner", "Camera"}));
     host->hideFlags = static_cast<uint32_t>(HideFlags::HideInHierarchy);
     EXPECT_TRUE(IsHiddenInHierarchy(*host));
     EXPECT_FALSE(IsHiddenInHierarchy(*inner)) << "the flag is the object's own";

@@ -1,7 +1,7 @@
 // Stores and elements as content: their registrations, the GUID check of an element list, and an
 // element's values as JSON.
-#include "toolkit/core/datastores/element_saveable.h"
 #include "toolkit/core/datastores/store.h"
+#include "toolkit/core/datastores/element_saveable.h"
 #include "toolkit/core/datastores/store_fields.h"
 
 #include <map>

@@ -153,8 +153,8 @@ TEST_F(StoreAssetTest, BadStoreOrElementFilesAreRefusedNamingFileAndField) {
       {"an asset that is not an element of the store",
        Store(R"({"elements": [{"asset": "items/B"}]})"),
        Store(R"({"elements": []})"),
-       {"Store.json: fields.elements[0]", "asset \"items/B\" is a " + std::string(kStoreType) +
-                                              ", not a " + kItemType}},
+       {"Store.json: fields.elements[0]",
+        "asset \"items/B\" is a " + std::string(kStoreType) + ", not a " + kItemType}},
       {"unknown field of an element",
        Store(R"({"elements": [{"asset": "items/B"}]})"),
        Item("00000000-0000-4000-8000-00000000000b", "B", R"(, "cost": 3)"),
