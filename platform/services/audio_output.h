@@ -1,5 +1,7 @@
 // Audio playback as the engine offers it: voices that play one clip each and can be paused,
-// resumed, stopped, re-levelled and muted while they last.
+// resumed, stopped, re-levelled and muted while they last. The engine starts with the silent,
+// recording output (headless runs and tests); the desktop and browser front-ends install the
+// OpenAL one (backends/audio) when a device opens.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,9 @@ class AudioOutput {
   virtual void SetMute(VoiceId voice, bool mute) = 0;
   // True from Play until the voice is stopped or its clip ends (paused voices are not playing).
   virtual bool IsPlaying(VoiceId voice) const = 0;
+  // Prepares a clip before its first play (decoding it); false when it cannot play, which the
+  // output has logged naming the file. A clip that cannot play stays silent when played.
+  virtual bool Load(const std::string& clip) { return !clip.empty(); }
 };
 
 // Plays nothing and records every request, for tests. A voice plays until it is stopped or
