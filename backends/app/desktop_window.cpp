@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "backends/audio/openal_audio_output.h"
 #include "backends/showcase/demo_scene.h"
 #include "platform/base/clock.h"
 #include "platform/content/scene_loader.h"
@@ -173,6 +174,8 @@ int RunDesktop(const Options& options) {
   int status = 0;
   {
     platform::Engine engine(config);
+    // Sound through the default device; without one the engine keeps its silent output.
+    if (auto sound = audio::OpenAudioOutput(config.assetsDir)) engine.SetAudio(std::move(sound));
     platform::RegisterContentScenes(engine);
     RegisterDemoScene(engine);
     platform::RegisterCrowdScenes(engine);

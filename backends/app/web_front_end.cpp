@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/audio/openal_audio_output.h"
 #include "backends/showcase/demo_scene.h"
 #include "platform/base/clock.h"
 #include "platform/content/scene_loader.h"
@@ -308,6 +309,8 @@ int RunWeb(const Options& options) {
   s.engine = std::make_unique<platform::Engine>(config);
   platform::Engine& engine = *s.engine;
   engine.SetHaptics(std::make_unique<BrowserHaptics>());
+  // Web Audio through Emscripten's OpenAL; the page's first touch, click or key starts it.
+  if (auto sound = audio::OpenAudioOutput(config.assetsDir)) engine.SetAudio(std::move(sound));
   engine.input().touchSupported = true;
   platform::RegisterContentScenes(engine);
   RegisterDemoScene(engine);
