@@ -16,6 +16,7 @@
 #include "platform/presentation/renderer.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/routine_runner.h"
+#include "game/presentation/game_sounds.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ void Player_Character::OnTriggerEnter(platform::Collider& other) {
     Player_Character* idle = touched.GetComponentInParent<Player_Character>();
     if (idle && idle != this && idle->isPickup && !idle->gameObject().destroyRequested()) {
       idle->Pickup();
+      GameSounds::Play(VantoraTools::AudioManager::SFX::Pickup);
       if (crowd) crowd->AddPlayerCharacter(1, true);
       if (game) game->Vibrate(platform::HapticPattern::LightImpact);
     }

@@ -23,6 +23,7 @@
 #include "platform/scene/routine_runner.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
+#include "game/presentation/game_sounds.h"
 
 namespace {
 
@@ -216,16 +217,20 @@ void PlayerController::UsePortal(Portal& lPortal) {
   }
   switch (lPortal.portalType) {
     case Portal::PortalTypes::Addition:
+      GameSounds::Play(VantoraTools::AudioManager::SFX::GateGain);
       AddUp(value);
       break;
     case Portal::PortalTypes::Substraction:
+      GameSounds::Play(VantoraTools::AudioManager::SFX::GateLoss);
       ShakeCamera();
       Substract(value);
       break;
     case Portal::PortalTypes::Multiplication:
+      GameSounds::Play(VantoraTools::AudioManager::SFX::GateGain);
       Multiply(value);
       break;
     case Portal::PortalTypes::Division:
+      GameSounds::Play(VantoraTools::AudioManager::SFX::GateLoss);
       ShakeCamera();
       Divide(value);
       break;

@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/services/stored_settings.h"
 #include "toolkit/level_manager/level_manager.h"
+#include "game/presentation/game_sounds.h"
 
 namespace {
 // The level index and counter grow without bound; past the largest integer they wrap as 32-bit
@@ -84,18 +85,21 @@ void GameManager::LoadLevel() {
 
 void GameManager::Play() {
   state = GameState::InGame;
+  GameSounds::StartMusic(VantoraTools::AudioManager::Music::Music_1);
   onPlay.Invoke();
   if (!debug && _levelEvent) _levelEvent->ProgressionStart();
 }
 
 void GameManager::Gameover() {
   state = GameState::Gameover;
+  GameSounds::Play(VantoraTools::AudioManager::SFX::Lose);
   onGameover.Invoke();
   if (!debug && _levelEvent) _levelEvent->ProgressionFailed();
 }
 
 void GameManager::LevelComplete() {
   state = GameState::LevelComplete;
+  GameSounds::Play(VantoraTools::AudioManager::SFX::Win);
   onLevelComplete.Invoke();
   if (!debug && _levelEvent) _levelEvent->ProgressionComplete();
   _level = Add(_level, 1);

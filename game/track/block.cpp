@@ -11,6 +11,7 @@
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
+#include "game/presentation/game_sounds.h"
 
 void Block::Awake() {
   _transform = &transform();
@@ -59,6 +60,7 @@ float Block::HeightFor(int pHP) const {
 }
 
 void Block::TakeDamage(int pDamage) {
+  GameSounds::Play(VantoraTools::AudioManager::SFX::BlockHit);
   _hp -= pDamage;
   const float height = HeightFor(_hp);
   const PlayerController* crowd = PlayerController::instance();

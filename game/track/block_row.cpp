@@ -12,6 +12,7 @@
 #include "game/crowd/player_controller.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "game/presentation/game_sounds.h"
 
 namespace {
 std::string HitPointsProblemText() {
@@ -103,6 +104,7 @@ void BlockRow::Awake() {
 void BlockRow::Destroy() {
   if (_destroyed) return;
   _destroyed = true;
+  GameSounds::Play(VantoraTools::AudioManager::SFX::BlockBreak);
   if (platform::ParticleSystem* fx = _destroyFX.get()) fx->Play();
   for (auto& handle : _blocks)
     if (Block* block = handle.get()) platform::engine().Destroy(&block->gameObject());
