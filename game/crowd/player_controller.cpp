@@ -369,7 +369,12 @@ THRONG_REFLECT(PlayerController, "PlayerController", platform::Behaviour) {
   type.Field("_velocity", &C::_velocity).Private().NotSerialised();
   type.Field("_block", &C::_block).Private().NotSerialised();
   type.Method("SetHorizontalVelocity", &C::SetHorizontalVelocity, {"pVelocity"});
+  // The inspector lets a tester grow and shrink the crowd while playing.
   type.Method("AddPlayerCharacter", &C::AddPlayerCharacter, {"pCount", "pRepositionCrowd"},
-              {platform::Json(true)});
+              {platform::Json(true)})
+      .Annotate("Command", {{"description", ""}});
+  type.Method("RemovePlayerCharacter", &C::RemovePlayerCharacter,
+              {"pCount", "pRepositionCrowd", "pRemoveRandom"}, {platform::Json(true), platform::Json(false)})
+      .Annotate("Command", {{"description", ""}});
   type.Method("StopBlock", &C::StopBlock);
 }
