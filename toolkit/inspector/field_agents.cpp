@@ -291,6 +291,11 @@ THRONG_REFLECT(VantoraTools::Scrutor::SliderAgent, "VantoraTools.Scrutor.SliderA
   type.Method("PointerUp", &SliderAgent::PointerUp);
 }
 
+THRONG_REFLECT(VantoraTools::Scrutor::SliderAgentPointer,
+               "VantoraTools.Scrutor.SliderAgentPointer", platform::Behaviour) {
+  type.Field("agent", &VantoraTools::Scrutor::SliderAgentPointer::agent);
+}
+
 THRONG_REFLECT(VantoraTools::Scrutor::CounterAgent, "VantoraTools.Scrutor.CounterAgent",
                VantoraTools::Scrutor::Agent) {
   using VantoraTools::Scrutor::CounterAgent;

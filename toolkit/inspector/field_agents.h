@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/ui/pointer_events.h"
 #include "toolkit/inspector/agent.h"
 
 namespace platform {
@@ -34,6 +35,20 @@ class SliderAgent : public Agent {
   void Tick() override;
   void PointerDown() { pointed = true; }
   void PointerUp() { pointed = false; }
+};
+
+// On the slider of a SliderAgent: tells the agent when the finger is on it.
+class SliderAgentPointer : public platform::Behaviour,
+                           public platform::IPointerDownHandler,
+                           public platform::IPointerUpHandler {
+ public:
+  platform::Handle<SliderAgent> agent;
+  void OnPointerDown(platform::PointerEventData&) override {
+    if (agent) agent->PointerDown();
+  }
+  void OnPointerUp(platform::PointerEventData&) override {
+    if (agent) agent->PointerUp();
+  }
 };
 
 class CounterAgent : public Agent {

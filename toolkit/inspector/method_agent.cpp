@@ -8,6 +8,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "toolkit/inspector/field_agents.h"
 #include "toolkit/inspector/minion.h"
@@ -102,6 +103,14 @@ void MethodAgent::Load(const platform::MethodInfo& pMethod, platform::Behaviour&
       }
     }
     if (sub) {
+      // In a row along the bottom of the control, after the ones before it.
+      if (platform::RectTransform* rect = sub->self.get()) {
+        rect->SetAnchorMin(glm::vec2(0.0f));
+        rect->SetAnchorMax(glm::vec2(0.0f));
+        rect->SetPivot(glm::vec2(0.0f));
+        rect->SetAnchoredPosition(
+            glm::vec2(10.0f + static_cast<float>(i) * (rect->sizeDelta().x + 10.0f), 10.0f));
+      }
       sub->onEdit.push_back([this, i, sub] {
         if (i < parametorObjects.size()) parametorObjects[i] = sub->value;
       });

@@ -82,7 +82,9 @@ T* Template(platform::Engine& e, platform::SceneObject& panel, const std::string
 
 void InspectorTest::SetUp() {
   dataDir = test_support::ScratchFolder("data");
-  engine = std::make_unique<platform::Engine>(platform::EngineConfig{dataDir});
+  platform::EngineConfig config;
+  config.dataDir = dataDir;
+  engine = std::make_unique<platform::Engine>(config);
   platform::Engine& e = *engine;
   // The panel is a canvas of its own at the root, so that it survives scene loads.
   platform::SceneObject* root = e.CreateObject("Scrutor");

@@ -166,8 +166,11 @@ TEST_F(InspectorTest, ControlsFollowChangesTheGameMakes) {
       EXPECT_FLOAT_EQ(s->slider->value(), 0.5f);
       EXPECT_EQ(s->currentText->text, "10");
     }
-  for (InputFieldAgent* f : AgentsOf<InputFieldAgent>())
-    if (f->field == "ratio") EXPECT_EQ(f->input->text(), "2.25");
+  for (InputFieldAgent* f : AgentsOf<InputFieldAgent>()) {
+    if (f->field == "ratio") {
+      EXPECT_EQ(f->input->text(), "2.25");
+    }
+  }
   for (CounterAgent* c : AgentsOf<CounterAgent>())
     if (c->field == "clicks") {
       EXPECT_EQ(c->currentText->text, "8");
