@@ -79,14 +79,17 @@ std::vector<glm::vec3> CrowdFormation::LocalSlots(const platform::Transform& pRo
   std::vector<glm::vec3> slots;
   slots.reserve(pWorldSlots.size());
   const glm::mat4 toLocal = pRoot.worldToLocalMatrix();
-  float zMax = -std::numeric_limits<float>::infinity();
-  for (const glm::vec3& world : pWorldSlots) {
-    slots.emplace_back(toLocal * glm::vec4(world, 1.0f));
-    zMax = std::max(zMax, slots.back().z);
-  }
-  const glm::vec3 back = (zMax + pCrowdZOffset) * pRoot.forward();
-  for (glm::vec3& slot : slots) slot -= back;
+  for (const glm::vec3& world : pWorldSlots) slots.emplace_back(toLocal * glm::vec4(world, 1.0f));
+  MoveBehind(slots, pRoot.forward(), pCrowdZOffset);
   return slots;
+}
+
+void CrowdFormation::MoveBehind(std::vector<glm::vec3>& pSlots, const glm::vec3& pForward,
+                                float pCrowdZOffset) {
+  float zMax = -std::numeric_limits<float>::infinity();
+  for (const glm::vec3& slot : pSlots) zMax = std::max(zMax, slot.z);
+  const glm::vec3 back = (zMax + pCrowdZOffset) * pForward;
+  for (glm::vec3& slot : pSlots) slot -= back;
 }
 
 void CrowdFormation::Reposition(FormationPass pPass, const Place& pPlace) {

@@ -74,6 +74,11 @@ class CrowdFormation {
   static std::vector<glm::vec3> LocalSlots(const platform::Transform& pRoot,
                                            const std::vector<glm::vec3>& pWorldSlots,
                                            float pCrowdZOffset);
+  // The last step of LocalSlots on slots already in the root's local space: all moved back by
+  // their largest z plus pCrowdZOffset along `pForward`, so that the front-most one lies
+  // pCrowdZOffset behind the leader.
+  static void MoveBehind(std::vector<glm::vec3>& pSlots, const glm::vec3& pForward,
+                         float pCrowdZOffset);
 
  private:
   std::vector<platform::Handle<Player_Character>> _followers;

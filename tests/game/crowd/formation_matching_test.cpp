@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/crowd/crowd_formation.h"
 #include "game/support/utils.h"
 
 namespace {
@@ -174,9 +175,7 @@ const char* LayoutName(Layout pLayout) {
 std::vector<glm::vec3> Formation(int pCount, float pPointRadius, float pZOffset) {
   std::vector<glm::vec3> slots = Utils::GeneratePointsInsideCircle(
       glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), pPointRadius, pCount);
-  float zMax = 0.0f;
-  for (const glm::vec3& slot : slots) zMax = std::max(zMax, slot.z);
-  for (glm::vec3& slot : slots) slot.z -= zMax + pZOffset;
+  CrowdFormation::MoveBehind(slots, glm::vec3(0.0f, 0.0f, 1.0f), pZOffset);
   return slots;
 }
 
