@@ -7,13 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_main.h"
+#include "game/crowd/crowd_formation.h"
 #include "game/crowd/formation_matching.h"
 #include "game/support/utils.h"
 
@@ -35,9 +36,7 @@ const char* const kMatcherNames[] = {"Quadratic", "Tree", "Match"};
 std::vector<glm::vec3> Slots(int pCount, float pPointRadius = kPointRadius) {
   std::vector<glm::vec3> slots = Utils::GeneratePointsInsideCircle(
       glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), pPointRadius, pCount);
-  float zMax = 0.0f;
-  for (const glm::vec3& slot : slots) zMax = std::max(zMax, slot.z);
-  for (glm::vec3& slot : slots) slot.z -= zMax + kCrowdZOffset;
+  CrowdFormation::MoveBehind(slots, glm::vec3(0.0f, 0.0f, 1.0f), kCrowdZOffset);
   return slots;
 }
 
@@ -112,41 +111,12 @@ void Cases(benchmark::internal::Benchmark* pBenchmark) {
 
 BENCHMARK(BM_Reformation)->Name("Reformation")->Apply(Cases);
 
-// Console output as usual, and every case's time kept for the table at the end: the median of
-// the repetitions, or the single run's time without repetitions.
-class TableReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& pRuns) override {
-    for (const Run& run : pRuns) {
-      const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times[name] = run.GetAdjustedRealTime();
-        medians[name] = true;
-      } else if (run.run_type == Run::RT_Iteration && !medians[name]) {
-        times[name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(pRuns);
-  }
-  std::map<std::string, double> times;
-  std::map<std::string, bool> medians;
-};
+// Five repetitions unless told otherwise, so that the table shows medians on a busy machine.
+const bench::DefaultArguments kRepeat({"--benchmark_repetitions=5",
+                                       "--benchmark_report_aggregates_only=true"});
+const bench::RecordRunTimes kTimes;
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Five repetitions unless told otherwise, so that the table shows medians on a busy machine.
-  std::vector<char*> arguments(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-  arguments.insert(arguments.begin() + 1, {repetitions, aggregatesOnly});
-  int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
-  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
-  TableReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-
+const bench::AfterRuns kTable([] {
   std::printf(
       "\nOne re-formation, median milliseconds; ratio = quadratic / game's matcher (Match)\n");
   std::printf("%-10s %-10s %12s %12s %12s %8s\n", "followers", "layout", "quadratic", "tree",
@@ -159,14 +129,15 @@ int main(int argc, char** argv) {
         const std::string name = "Reformation/followers:" + std::to_string(count) +
                                  "/layout:" + std::to_string(layout) +
                                  "/matcher:" + std::to_string(matcher);
-        const auto found = reporter.times.find(name);
-        complete = complete && found != reporter.times.end();
-        if (found != reporter.times.end()) time[matcher] = found->second;
+        const auto found = bench::RunTimes().find(name);
+        complete = complete && found != bench::RunTimes().end();
+        if (found != bench::RunTimes().end()) time[matcher] = found->second;
       }
       if (!complete) continue;
       std::printf("%-10d %-10s %12.3f %12.3f %12.3f %7.1fx\n", count, kLayoutNames[layout],
                   time[kQuadratic], time[kTree], time[kMatch], time[kQuadratic] / time[kMatch]);
     }
   }
-  return 0;
-}
+});
+
+}  // namespace

@@ -12,8 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
+#include "bench/support/bench_main.h"
 #include "game/support/crowd_random.h"
 #include "game/presentation/custom_camera.h"
 #include "game/flow/game_manager.h"
@@ -39,10 +38,7 @@ const std::filesystem::path kAssets = std::filesystem::path(THRONG_SOURCE_DIR) /
 class WalkingCrowd {
  public:
   explicit WalkingCrowd(int pFollowers)
-      : dataDir_(std::filesystem::temp_directory_path() /
-                 ("throng_bench_crowd_walk_" + std::to_string(::getpid()))),
-        random_(7u) {
-    std::filesystem::create_directories(dataDir_);
+      : dataDir_(bench::ScratchFolder("crowd_walk")), random_(7u) {
     engine_ = std::make_unique<platform::Engine>(platform::EngineConfig{dataDir_, kAssets});
     CrowdRandom::SetSource(&random_);
     platform::AssetDatabase& assets = platform::AssetDatabase::ForFolder(kAssets);
@@ -142,17 +138,12 @@ void BM_CrowdWalkFrame(benchmark::State& pState) {
 
 BENCHMARK(BM_CrowdWalkFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+const bench::AfterRuns kFigures([] {
   for (const auto& [count, figures] : Results())
     std::printf(
         "crowd walking, %5d followers: %.3f ms per frame (%.3f us per follower); adding them all "
         "at once took %.1f ms\n",
         count, figures.frame * 1e3, figures.frame * 1e6 / count, figures.add * 1e3);
-  return 0;
-}
+});
+
+}  // namespace

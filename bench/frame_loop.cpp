@@ -37,5 +37,3 @@ void BM_FrameOfWaitingRoutines(benchmark::State& state) {
 BENCHMARK(BM_FrameOfWaitingRoutines)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

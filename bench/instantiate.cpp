@@ -103,5 +103,3 @@ void BM_InstantiateLive(benchmark::State& state) {
 BENCHMARK(BM_InstantiateLive)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -14,8 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
+#include "bench/support/bench_main.h"
 #include "game/autoplay/autoplay.h"
 #include "game/support/crowd_random.h"
 #include "platform/content/scene_loader.h"
@@ -51,11 +50,7 @@ class SilentHaptics final : public platform::Haptics {
 class PlayedLevel {
  public:
   explicit PlayedLevel(int pIndex)
-      : dataDir_(std::filesystem::temp_directory_path() /
-                 ("throng_bench_level_simulation_" + std::to_string(::getpid()))),
-        random_(11u) {
-    std::filesystem::remove_all(dataDir_);
-    std::filesystem::create_directories(dataDir_);
+      : dataDir_(bench::ScratchFolder("level_simulation")), random_(11u) {
     CrowdRandom::SetSource(&random_);
     engine_ = std::make_unique<platform::Engine>(
         platform::EngineConfig{dataDir_, std::filesystem::path(THRONG_SOURCE_DIR) / "assets"});
@@ -140,18 +135,13 @@ BENCHMARK(BM_LevelSimulation)
     ->UseManualTime()
     ->MinTime(3.0);
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+const bench::AfterRuns kFigures([] {
   for (const auto& [index, f] : Results())
     std::printf(
         "level %d (%s), %.1f s of game time at 60 frames per second (%s, head count %d): "
         "%.1f ms per level, %.0f frames simulated per second\n",
         index, f.levelId.c_str(), f.gameSeconds, f.won ? "won" : "lost", f.headCount,
         f.seconds * 1e3, static_cast<double>(f.frames) / f.seconds);
-  return 0;
-}
+});
+
+}  // namespace

@@ -4,6 +4,8 @@
 // a frame as counters: the crowd is drawn instanced, so its draw calls do not grow with it.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_main.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -30,7 +32,7 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "throng-bench-render";
+  const std::filesystem::path data = bench::ScratchFolder("render_crowd");
   platform::Engine engine(
       platform::EngineConfig{data, std::filesystem::path(THRONG_SOURCE_DIR) / "assets"});
   engine.screen().SetResolution(kWidth, kHeight);
@@ -73,5 +75,3 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderCrowdFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -126,5 +126,3 @@ BENCHMARK(BM_ShakeUpdate)->Arg(1000)->Unit(benchmark::kMicrosecond);
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
   std::free(p);
 }
-
-BENCHMARK_MAIN();
