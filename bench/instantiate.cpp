@@ -7,11 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/base/log.h"
 #include "platform/content/asset_database.h"
 #include "platform/content/template.h"
-#include "platform/base/log.h"
-#include "platform/reflection/type_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/reflection/type_registry.h"
 
 namespace bench_instantiate {
 
@@ -67,12 +67,12 @@ int CountTree(platform::SceneObject& root) {
   return n;
 }
 
-void BM_InstantiateTemplate(benchmark::State& state) {
-  platform::Engine engine;
-  auto tree = platform::Template::FromJson(TreeOf1000(), "bench-tree", platform::Assets());
+// Copies `pOriginal` (a template or a live object) once per iteration; only the copy is timed.
+template <class TOriginal>
+void CopyRepeatedly(benchmark::State& state, platform::Engine& engine, TOriginal& pOriginal) {
   int objects = 0;
   for (auto _ : state) {
-    platform::SceneObject* copy = platform::Instantiate(*tree);
+    platform::SceneObject* copy = platform::Instantiate(pOriginal);
     state.PauseTiming();
     objects = CountTree(*copy);
     engine.DestroyImmediate(copy);
@@ -82,23 +82,19 @@ void BM_InstantiateTemplate(benchmark::State& state) {
   state.counters["objects/s"] = benchmark::Counter(
       objects * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_InstantiateTemplate(benchmark::State& state) {
+  platform::Engine engine;
+  auto tree = platform::Template::FromJson(TreeOf1000(), "bench-tree", platform::Assets());
+  CopyRepeatedly(state, engine, *tree);
+}
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMillisecond);
 
 void BM_InstantiateLive(benchmark::State& state) {
   platform::Engine engine;
   auto tree = platform::Template::FromJson(TreeOf1000(), "bench-tree", platform::Assets());
   platform::SceneObject* original = platform::Instantiate(*tree);
-  int objects = 0;
-  for (auto _ : state) {
-    platform::SceneObject* copy = platform::Instantiate(*original);
-    state.PauseTiming();
-    objects = CountTree(*copy);
-    engine.DestroyImmediate(copy);
-    state.ResumeTiming();
-  }
-  state.counters["objects"] = objects;
-  state.counters["objects/s"] = benchmark::Counter(
-      objects * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  CopyRepeatedly(state, engine, *original);
 }
 BENCHMARK(BM_InstantiateLive)->Unit(benchmark::kMillisecond);
 

@@ -17,10 +17,10 @@
 #include "bench/support/bench_main.h"
 #include "game/autoplay/autoplay.h"
 #include "game/support/crowd_random.h"
-#include "platform/content/scene_loader.h"
-#include "platform/engine/startup.h"
 #include "platform/base/log.h"
+#include "platform/content/scene_loader.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/startup.h"
 #include "platform/services/haptics.h"
 #include "toolkit/core/extensions/random_source.h"
 

@@ -68,9 +68,8 @@ const std::map<std::string, double>& RunTimes() {
 }
 
 std::filesystem::path ScratchFolder(const std::string& pName) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("throng_bench_" + pName + "_" + std::to_string(::getpid()));
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("throng_bench_" + pName + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;

@@ -29,8 +29,8 @@ int CrowdFormation::Add(const platform::Template& pTemplate, int pCount, const P
 int CrowdFormation::Remove(int pCount, bool pRandom) {
   int removed = 0;
   for (; removed < pCount && !_followers.empty(); ++removed) {
-    const size_t index = pRandom ? static_cast<size_t>(CrowdRandom::Range(0, count()))
-                                 : _followers.size() - 1;
+    const size_t index =
+        pRandom ? static_cast<size_t>(CrowdRandom::Range(0, count())) : _followers.size() - 1;
     if (Player_Character* follower = _followers[index].get())
       platform::engine().Destroy(&follower->gameObject());
     _followers.erase(_followers.begin() + static_cast<std::ptrdiff_t>(index));

@@ -112,9 +112,9 @@ TEST(FollowerTree, WorkCountsWhatTheSearchLookedAt) {
 struct RandomCase {
   const char* name;
   int followers;
-  float spread;    // followers uniform in [-spread, spread] on x and z, a tenth of it on y
-  bool lattice;    // whole-number coordinates: many exact ties
-  bool slotsFar;   // slots some hundreds of units away
+  float spread;   // followers uniform in [-spread, spread] on x and z, a tenth of it on y
+  bool lattice;   // whole-number coordinates: many exact ties
+  bool slotsFar;  // slots some hundreds of units away
   float limit;
 };
 
@@ -160,8 +160,7 @@ TEST(FollowerTree, AgreesWithABruteForceScanOnSeededRandomSets) {
       int leaving = expected;
       if (leaving < 0 || s % 5 == 4) {
         leaving = anyRank(random);
-        while (!present[static_cast<std::size_t>(leaving)])
-          leaving = (leaving + 1) % c.followers;
+        while (!present[static_cast<std::size_t>(leaving)]) leaving = (leaving + 1) % c.followers;
       }
       tree.Remove(leaving);
       present[static_cast<std::size_t>(leaving)] = 0;

@@ -50,7 +50,7 @@ TEST(EventTest, ARaiseCallsTheListenersPresentWhenItBegan) {
   ListenerKey second;
   event.Add([&] {
     got.push_back("1");
-    event.Remove(second);                        // still runs in this raise
+    event.Remove(second);                       // still runs in this raise
     event.Add([&] { got.push_back("late"); });  // runs from the next raise on
   });
   second = event.Add([&] { got.push_back("2"); });
