@@ -9,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
+#include "bench/support/bench_main.h"
 #include "platform/base/log.h"
 #include "platform/services/analytics_funnel.h"
 #include "platform/services/analytics_sink.h"
@@ -27,10 +27,7 @@ long PeakKilobytes() {
 
 // A data folder whose analytics.jsonl holds `events` lines, made once per size.
 fs::path MakeFolder(int64_t events) {
-  fs::path folder = fs::temp_directory_path() /
-                    ("throng_bench_funnel_" + std::to_string(events) + "_" +
-                     std::to_string(::getpid()));
-  fs::create_directories(folder);
+  const fs::path folder = bench::ScratchFolder("funnel_" + std::to_string(events));
   std::ofstream out(folder / "analytics.jsonl");
   const std::string time = "2026-01-01T00:00:00.000Z";
   uint32_t seed = 12345;
@@ -63,6 +60,7 @@ fs::path MakeFolder(int64_t events) {
 }
 
 void BM_Funnel(benchmark::State& state) {
+  platform::Log::SetEcho(false);
   const int64_t events = state.range(0);
   fs::path folder = MakeFolder(events);
   long before = PeakKilobytes();
@@ -81,19 +79,9 @@ void BM_Funnel(benchmark::State& state) {
   state.counters["events_per_s"] =
       benchmark::Counter(static_cast<double>(read), benchmark::Counter::kIsRate);
   state.counters["peak_growth_kB"] = static_cast<double>(PeakKilobytes() - before);
-  state.counters["file_MB"] =
-      static_cast<double>(fs::file_size(folder / "analytics.jsonl")) / 1e6;
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(folder / "analytics.jsonl")) / 1e6;
   fs::remove_all(folder);
 }
 BENCHMARK(BM_Funnel)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  platform::Log::SetEcho(false);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -10,8 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
+#include "bench/support/bench_main.h"
+#include "bench/support/silent_haptics.h"
 #include "game/autoplay/autoplay.h"
 #include "platform/base/log.h"
 #include "platform/content/scene_loader.h"
@@ -24,23 +24,14 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLevels = 14;
 
-class SilentHaptics final : public platform::Haptics {
- public:
-  void Play(platform::HapticPattern) override {}
-};
-
 // Plays every shipped level in `mode` on a fresh engine; the number of levels won, or -1.
 int PlayAll(AutoplayMode mode) {
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() /
-      ("throng_bench_level_report_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
+  const std::filesystem::path data = bench::ScratchFolder("level_report");
   int won = -1;
   {
     platform::Engine engine(
         platform::EngineConfig{data, std::filesystem::path(THRONG_SOURCE_DIR) / "assets"});
-    engine.SetHaptics(std::make_unique<SilentHaptics>());
+    engine.SetHaptics(std::make_unique<bench::SilentHaptics>());
     platform::RegisterContentScenes(engine);
     platform::RunStartupSteps(engine);
     Autoplay player(engine, mode, 0, kLevels - 1);
@@ -78,11 +69,3 @@ void BM_LevelReport(benchmark::State& state) {
 BENCHMARK(BM_LevelReport)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/bench_main.h"
+#include "bench/support/silent_haptics.h"
 #include "game/autoplay/autoplay.h"
 #include "game/support/crowd_random.h"
 #include "platform/base/log.h"
@@ -41,11 +42,6 @@ std::map<int, Figures>& Results() {
   return results;
 }
 
-class SilentHaptics final : public platform::Haptics {
- public:
-  void Play(platform::HapticPattern) override {}
-};
-
 // The main scene on a scratch data folder with the player set to play one level index.
 class PlayedLevel {
  public:
@@ -54,7 +50,7 @@ class PlayedLevel {
     CrowdRandom::SetSource(&random_);
     engine_ = std::make_unique<platform::Engine>(
         platform::EngineConfig{dataDir_, std::filesystem::path(THRONG_SOURCE_DIR) / "assets"});
-    engine_->SetHaptics(std::make_unique<SilentHaptics>());
+    engine_->SetHaptics(std::make_unique<bench::SilentHaptics>());
     platform::RegisterContentScenes(*engine_);
     platform::RunStartupSteps(*engine_);
     player_ = std::make_unique<Autoplay>(*engine_, AutoplayMode::Best, pIndex, pIndex);
