@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <string_view>
 #include <utility>
 
 namespace bench {
@@ -32,6 +33,7 @@ std::map<std::string, double>& Times() {
 // single run's time without repetitions.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
+  explicit RecordingReporter(OutputOptions pOptions) : ConsoleReporter(pOptions) {}
   void ReportRuns(const std::vector<Run>& pRuns) override {
     for (const Run& run : pRuns) {
       const std::string name = run.run_name.str();
@@ -48,6 +50,33 @@ class RecordingReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, bool> medians_;
 };
+
+// The console options the library's own reporter would take from the command line: colour on a
+// terminal unless --benchmark_color says otherwise, tabular counters when asked for.
+benchmark::ConsoleReporter::OutputOptions ConsoleOptions(const std::vector<char*>& pArguments) {
+  bool color = ::isatty(STDOUT_FILENO) != 0;
+  bool tabular = false;
+  const auto value = [](std::string_view pArgument, std::string_view pFlag) {
+    return pArgument.substr(pFlag.size());
+  };
+  const auto truthy = [](std::string_view pValue) {
+    return pValue == "true" || pValue == "yes" || pValue == "1" || pValue == "on";
+  };
+  for (const char* argument : pArguments) {
+    if (!argument) continue;
+    const std::string_view text(argument);
+    if (text.starts_with("--benchmark_color=")) {
+      const std::string_view v = value(text, "--benchmark_color=");
+      if (v != "auto") color = truthy(v);
+    } else if (text.starts_with("--benchmark_counters_tabular=")) {
+      tabular = truthy(value(text, "--benchmark_counters_tabular="));
+    }
+  }
+  int options = benchmark::ConsoleReporter::OO_None;
+  if (color) options |= benchmark::ConsoleReporter::OO_Color;
+  if (tabular) options |= benchmark::ConsoleReporter::OO_Tabular;
+  return static_cast<benchmark::ConsoleReporter::OutputOptions>(options);
+}
 
 }  // namespace
 
@@ -85,10 +114,11 @@ int main(int argc, char** argv) {
   arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), extra.begin(), extra.end());
   int count = static_cast<int>(arguments.size());
   arguments.push_back(nullptr);  // argv ends with a null, as the library may expect
+  const auto options = bench::ConsoleOptions(arguments);
   benchmark::Initialize(&count, arguments.data());
   if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
   if (bench::Recording()) {
-    bench::RecordingReporter reporter;
+    bench::RecordingReporter reporter(options);
     benchmark::RunSpecifiedBenchmarks(&reporter);
   } else {
     benchmark::RunSpecifiedBenchmarks();
