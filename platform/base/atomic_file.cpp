@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,13 +18,36 @@ std::string Why() {
   return std::strerror(errno);
 }
 
-// Temporary names differ per process and per write, so two writers never share one.
+// Temporary names differ per process and per write, so two writers never share one:
+// ".<name>.tmp-<pid>-<count>".
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+  return "." + path.filename().string() + ".tmp-";
+}
+
 std::filesystem::path TemporaryPath(const std::filesystem::path& path) {
   static unsigned long long counter = 0;
-  const std::string name = "." + path.filename().string() + ".tmp-" +
+  const std::string name = TemporaryPrefix(path) +
                            std::to_string(static_cast<long long>(::getpid())) + "-" +
                            std::to_string(++counter);
   return path.parent_path() / name;
+}
+
+// The writer's process id in a temporary name of `prefix`, or 0 when the name is not one.
+pid_t WriterOf(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+  const std::string rest = name.substr(prefix.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) return 0;
+  long long pid = 0;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (i == dash) continue;
+    if (rest[i] < '0' || rest[i] > '9') return 0;
+    if (i < dash) {
+      pid = pid * 10 + (rest[i] - '0');
+      if (pid > 4194304) return 0;  // above any Linux pid
+    }
+  }
+  return static_cast<pid_t>(pid);
 }
 
 }  // namespace
@@ -121,6 +145,25 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
   if (!ops.rename(temporary, path)) return abandon("cannot replace the file");
   if (!ops.syncFolder(folder)) return fail("written, but cannot sync its folder (" + Why() + ")");
   return true;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& path) {
+  const std::string prefix = TemporaryPrefix(path);
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  std::error_code ec;
+  std::filesystem::directory_iterator entries(folder, ec);
+  if (ec) return 0;
+  int removed = 0;
+  for (; entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+    if (ec) break;
+    const pid_t writer = WriterOf(entries->path().filename().string(), prefix);
+    if (writer <= 0 || writer == ::getpid()) continue;
+    // Gone for certain only when the system says there is no such process.
+    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(entries->path(), removeError)) ++removed;
+  }
+  return removed;
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {

@@ -39,6 +39,11 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text, FileOps& ops,
                          std::string* error = nullptr);
 
+// Removes the temporary files that interrupted writes of `path` left beside it: those of this
+// naming whose writing process is gone (a process still running may be writing one). Returns how
+// many were removed; nothing happens when the folder cannot be listed.
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+
 // The whole contents of a regular file, or nothing when it is missing or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 

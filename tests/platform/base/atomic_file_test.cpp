@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform {
@@ -162,6 +163,35 @@ TEST_F(AtomicFileTest, RefusesWhenTheTargetCannotBeReplaced) {
   EXPECT_NE(error.find("cannot replace the file"), std::string::npos) << error;
   EXPECT_EQ(Listing(folder_), (std::set<std::string>{"taken"}));
   EXPECT_TRUE(fs::is_directory(target / "inside"));
+}
+
+// Temporary files of interrupted writes: only those of this naming for this target, and only
+// when their writer is gone, are removed.
+TEST_F(AtomicFileTest, StaleTemporariesOfGoneWritersAreRemoved) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // now a process id nobody has
+  const std::string dead = std::to_string(child);
+  const std::string self = std::to_string(::getpid());
+  const fs::path target = folder_ / "settings.json";
+  const std::vector<std::string> names = {
+      "settings.json",
+      ".settings.json.tmp-" + dead + "-1",  // stale: removed
+      ".settings.json.tmp-" + dead + "-2",  // stale: removed
+      ".settings.json.tmp-" + self + "-7",  // this process may be writing it
+      ".settings.json.tmp-1-3",             // a running process's
+      ".other.json.tmp-" + dead + "-1",     // another file's
+      ".settings.json.tmp-abc",             // not this naming
+      ".settings.json.tmp-" + dead + "-",   // not this naming
+  };
+  for (const std::string& name : names) std::ofstream(folder_ / name) << "x";
+  EXPECT_EQ(RemoveStaleTemporaries(target), 2);
+  std::set<std::string> expected(names.begin(), names.end());
+  expected.erase(names[1]);
+  expected.erase(names[2]);
+  EXPECT_EQ(Listing(folder_), expected);
+  EXPECT_EQ(RemoveStaleTemporaries(folder_ / "missing" / "settings.json"), 0);
 }
 
 TEST_F(AtomicFileTest, ReadWholeFileGivesNothingForMissingOrNonRegular) {
