@@ -272,7 +272,7 @@ void Autoplay::Title() {
          " go past the authored levels 0-" + std::to_string(AuthoredLevels() - 1));
     return;
   }
-  if (game->level() - 1 != _index) {
+  if (game->levelIndex() != _index) {
     // The debug jump fades to black and loads the index; wait for that level.
     _endedLevelObject = level->GetInstanceID();
     game->ChangeLevelDebug(_index + 1);

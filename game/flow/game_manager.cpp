@@ -1,6 +1,8 @@
 #include "game/flow/game_manager.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "game/flow/ui_manager.h"
@@ -12,11 +14,30 @@
 #include "game/presentation/game_sounds.h"
 
 namespace {
-// The level index and counter grow without bound; past the largest integer they wrap as 32-bit
-// arithmetic does instead of overflowing.
+// A debug jump passes any integer on; past the 32-bit limits it wraps as 32-bit arithmetic does
+// instead of overflowing.
 int32_t Add(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
+
+// The stored progress the game can play: a level index from 0 to one below the largest integer
+// (so that the one-based level number stays an integer too) and a counter from 1. A value outside
+// is repaired to the nearest one with a warning naming the key; nothing is written until the
+// next level completion stores the progress again.
+int32_t StoredProgress(const platform::StoredSettings& pSettings, const char* pKey,
+                       int32_t pDefault, int32_t pLowest, int32_t pHighest) {
+  if (!pSettings.HasKey(pKey)) return pDefault;
+  const int32_t stored = pSettings.GetInt(pKey, pDefault);
+  const int32_t repaired = std::clamp(stored, pLowest, pHighest);
+  if (repaired != stored)
+    platform::Log::Warning("GameManager: stored \"" + std::string(pKey) + "\" " +
+                           std::to_string(stored) + " is out of range; using " +
+                           std::to_string(repaired));
+  return repaired;
+}
+
+constexpr int32_t kHighestLevelIndex = std::numeric_limits<int32_t>::max() - 1;
+constexpr int32_t kHighestEventLevel = std::numeric_limits<int32_t>::max();
 }  // namespace
 
 int32_t GameManager::level() const {
@@ -33,8 +54,8 @@ void GameManager::Awake() {
   engine.targetFrameRate = 60;
   if (debug) engine.scenes().LoadSceneAsync("Debug", platform::LoadSceneMode::Additive);
   platform::StoredSettings& settings = engine.settings();
-  _level = settings.HasKey(LEVEL) ? settings.GetInt(LEVEL, 0) : 0;
-  _eventLevel = settings.HasKey(EVENT_LEVEL) ? settings.GetInt(EVENT_LEVEL, 1) : 1;
+  _level = StoredProgress(settings, LEVEL, 0, 0, kHighestLevelIndex);
+  _eventLevel = StoredProgress(settings, EVENT_LEVEL, 1, 1, kHighestEventLevel);
 }
 
 // A second manager, whose object waits for its destruction, loads nothing.
@@ -102,9 +123,13 @@ void GameManager::LevelComplete() {
   GameSounds::Play(VantoraTools::AudioManager::SFX::Win);
   onLevelComplete.Invoke();
   if (!debug && _levelEvent) _levelEvent->ProgressionComplete();
-  _level = Add(_level, 1);
-  _eventLevel = Add(_eventLevel, 1);
+  // At the 32-bit limits the index and the counter stay where they are (the last level replays)
+  // rather than wrap to values the game cannot load.
+  if (_level < kHighestLevelIndex) _level = Add(_level, 1);
+  if (_eventLevel < kHighestEventLevel) _eventLevel = Add(_eventLevel, 1);
+  // Both in one write: a program stopped in between must not keep one without the other.
   platform::StoredSettings& settings = platform::engine().settings();
+  const platform::StoredSettings::Batch progress(settings);
   settings.SetInt(LEVEL, _level);
   settings.SetInt(EVENT_LEVEL, _eventLevel);
 }

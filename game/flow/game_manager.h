@@ -35,6 +35,8 @@ class GameManager : public platform::Behaviour {
 
   // The one-based level number (_level + 1).
   int32_t level() const;
+  // The zero-based index of the level to play (_level).
+  int32_t levelIndex() const { return _level; }
   // The root of the active level; null before the first Title or when the level has another root.
   CustomLevel* loadedLevel() const { return _loadedLevel.get(); }
   // The one-based count of levels reached, shown by the display.

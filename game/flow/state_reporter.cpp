@@ -30,7 +30,7 @@ void StateReporter::LateUpdate() {
       _state = state;
       platform::StateProbe::SetText("state", _state);
     }
-    const int level = gm->level() - 1;
+    const int level = gm->levelIndex();
     if (level != _level) {
       _level = level;
       platform::StateProbe::Set("level", level);

@@ -38,6 +38,10 @@ void StoredSettings::Load() {
   std::optional<std::string> text;
   std::string readError;
   if (UsesFiles()) {
+    // Saves interrupted by a stopped program leave their temporary files behind.
+    if (const int removed = RemoveStaleTemporaries(file_); removed > 0)
+      Log::Message("[StoredSettings] Removed " + std::to_string(removed) +
+                   " temporary file(s) left by interrupted saves of " + name);
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     text = ReadWholeFile(file_);
@@ -96,11 +100,16 @@ bool StoredSettings::HasKey(std::string_view key) const {
 }
 
 void StoredSettings::SetInt(std::string_view key, int32_t value) {
+  if (const auto it = values_.find(key); it != values_.end() && it->second == Value(value)) return;
   values_.insert_or_assign(std::string(key), Value(value));
   Changed();
 }
 
 void StoredSettings::SetString(std::string_view key, std::string_view value) {
+  if (const auto it = values_.find(key); it != values_.end()) {
+    const auto* text = std::get_if<std::string>(&it->second);
+    if (text != nullptr && *text == value) return;
+  }
   values_.insert_or_assign(std::string(key), Value(std::string(value)));
   Changed();
 }
@@ -113,12 +122,28 @@ void StoredSettings::DeleteKey(std::string_view key) {
 }
 
 void StoredSettings::DeleteAll() {
+  if (values_.empty()) return;
   values_.clear();
   Changed();
 }
 
 void StoredSettings::Changed() {
-  if (autoSave_) Save();
+  if (!autoSave_) return;
+  if (openBatches_ > 0) {
+    changedInBatch_ = true;
+    return;
+  }
+  Save();
+}
+
+StoredSettings::Batch::Batch(StoredSettings& settings) : settings_(settings) {
+  ++settings_.openBatches_;
+}
+
+StoredSettings::Batch::~Batch() {
+  if (--settings_.openBatches_ > 0 || !settings_.changedInBatch_) return;
+  settings_.changedInBatch_ = false;
+  settings_.Save();
 }
 
 bool StoredSettings::Save() {

@@ -3,7 +3,8 @@
 //
 // File format (members in key order; a key lives in one of the two maps only):
 //   {"ints": {"Level": 1, "SessionCount": 3}, "strings": {"AppVersion": "0.1.0"}}
-// Either map may be missing. Other top-level members are ignored and dropped on the next
+// Either map may be missing. Temporary files that interrupted saves left beside the file are
+// removed when it is loaded. Other top-level members are ignored and dropped on the next
 // save. A file that is not this shape (not JSON, truncated, an integer outside the 32-bit
 // range, a text where an integer belongs, a key in both maps...) is reported once as a
 // warning naming the file and the fault, and read as empty; it is left on disk untouched
@@ -39,8 +40,25 @@ struct SettingsStorage {
 class StoredSettings {
  public:
   // Loads `file` at once (a missing file is simply empty). With autoSave, every change
-  // (Set*, Delete*) is written straight away; otherwise only Save() writes.
+  // (Set*, Delete*) is written straight away, or when the open batch closes; otherwise only
+  // Save() writes. Setting a key to the value it already holds, or deleting a key that is not
+  // there, is no change and writes nothing.
   explicit StoredSettings(std::filesystem::path file, bool autoSave = true);
+
+  // Changes that belong together, written in one save: while a batch is open, autoSave holds
+  // its writes back, and the batch that closes last writes them all at once (nothing when
+  // nothing changed). Borrows the store, which must outlive it.
+  class Batch {
+   public:
+    explicit Batch(StoredSettings& settings);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    StoredSettings& settings_;
+  };
+  [[nodiscard]] Batch BeginBatch() { return Batch(*this); }
 
   // A key holds an integer or a text; asking for the other kind gives the default.
   int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
@@ -73,6 +91,8 @@ class StoredSettings {
   std::filesystem::path file_;
   bool autoSave_;
   bool lastSaveFailed_ = false;
+  int openBatches_ = 0;
+  bool changedInBatch_ = false;
   std::map<std::string, Value, std::less<>> values_;
 };
 

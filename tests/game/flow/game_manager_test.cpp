@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game_scene.h"
+#include "platform/base/json_io.h"
+#include "platform/services/stored_settings.h"
 
 namespace game_test {
 namespace {
@@ -214,6 +220,109 @@ TEST_F(GameManagerTest, TheInstanceIsClearedWhenDestroyed) {
   engine->DestroyImmediate(&game.gameObject());
   EXPECT_EQ(GameManager::instance(), nullptr);
 }
+
+// ---- Stored progress: one write per completion, values the game can play ----------------------
+
+// The engine's settings kept in memory for the test (as the browser keeps them), counting saves.
+class StoredProgressTest : public GameManagerTest {
+ protected:
+  void SetUp() override {
+    platform::StoredSettings::SetStorage(
+        {[this](const std::filesystem::path&, std::string&) -> std::optional<std::string> {
+           return text.empty() ? std::nullopt : std::optional<std::string>(text);
+         },
+         [this](const std::filesystem::path&, std::string_view written, std::string&) {
+           text = std::string(written);
+           ++writes;
+           return true;
+         }});
+    Restart();  // the engine's store now reads and writes here
+  }
+  void TearDown() override { platform::StoredSettings::SetStorage({}); }
+
+  std::string text;
+  int writes = 0;
+};
+
+TEST_F(StoredProgressTest, ALevelCompletionStoresIndexAndCounterInOneWrite) {
+  GameManager& game = BuildGame();
+  Step();
+  game.Play();
+  const int before = writes;
+  game.LevelComplete();
+  EXPECT_EQ(writes - before, 1) << "a stop between two writes would keep one value only";
+  const platform::Json stored = platform::ParseJson(text, "settings");
+  EXPECT_EQ(stored["ints"]["Level"], 1);
+  EXPECT_EQ(stored["ints"]["EventLevel"], 2);
+}
+
+TEST_F(StoredProgressTest, AStartWithNothingNewWritesNothing) {
+  {
+    GameManager& game = BuildGame();
+    Step();
+    game.Play();
+    game.LevelComplete();
+  }
+  Restart();
+  const int before = writes;
+  Restart();
+  BuildGame();
+  Step(10);
+  EXPECT_EQ(writes, before);
+  EXPECT_EQ(GameManager::instance()->levelIndex(), 1);
+}
+
+// Stored values the game cannot play are repaired when read, with a warning; the next completion
+// stores the repaired progress moved on, and nothing overflows at the 32-bit limits.
+struct StoredCase {
+  const char* name;
+  int32_t level;
+  int32_t eventLevel;
+  int32_t index;      // read as
+  int32_t counter;    // read as
+  int warnings;
+  int32_t nextIndex;  // stored by the next completion
+  int32_t nextCounter;
+};
+
+class StoredRangeTest : public StoredProgressTest,
+                        public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredRangeTest, OutOfRangeValuesAreRepairedWithAWarning) {
+  const StoredCase& c = GetParam();
+  engine->settings().SetInt(GameManager::LEVEL, c.level);
+  engine->settings().SetInt(GameManager::EVENT_LEVEL, c.eventLevel);
+  log.Clear();
+  GameManager& game = BuildGame();
+  EXPECT_EQ(game.levelIndex(), c.index);
+  EXPECT_EQ(game.eventLevel(), c.counter);
+  int warnings = 0;
+  for (const platform::LogLine& line : log.lines())
+    if (line.type == platform::LogType::Warning &&
+        line.message.find("is out of range") != std::string::npos)
+      ++warnings;
+  EXPECT_EQ(warnings, c.warnings);
+  Step();
+  EXPECT_EQ(game.state, GameState::Title);
+  EXPECT_EQ(game.level() - 1, c.index);
+  game.Play();
+  game.LevelComplete();
+  EXPECT_EQ(engine->settings().GetInt(GameManager::LEVEL), c.nextIndex);
+  EXPECT_EQ(engine->settings().GetInt(GameManager::EVENT_LEVEL), c.nextCounter);
+}
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, StoredRangeTest,
+    ::testing::Values(StoredCase{"InRange", 7, 3, 7, 3, 0, 8, 4},
+                      StoredCase{"NegativeIndex", -1, 3, 0, 3, 1, 1, 4},
+                      StoredCase{"IndexAtTheLargestInteger", kMax, 5, kMax - 1, 5, 1, kMax - 1, 6},
+                      StoredCase{"CounterZero", 2, 0, 2, 1, 1, 3, 2},
+                      StoredCase{"CounterAtTheLargestInteger", 4, kMax, 4, kMax, 0, 5, kMax},
+                      StoredCase{"BothAtTheSmallestInteger", kMin, kMin, 0, 1, 2, 1, 2}),
+    [](const ::testing::TestParamInfo<StoredCase>& pInfo) { return pInfo.param.name; });
 
 }  // namespace
 }  // namespace game_test

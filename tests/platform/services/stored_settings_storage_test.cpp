@@ -35,6 +35,7 @@ class StoredSettingsStorageTest : public testing::Test {
              return false;
            }
            kept[file.string()] = std::string(text);
+           ++writes;
            return true;
          }});
   }
@@ -42,7 +43,7 @@ class StoredSettingsStorageTest : public testing::Test {
 
   std::map<std::string, std::string> kept;
   bool failReads = false, failWrites = false;
-  int reads = 0;
+  int reads = 0, writes = 0;
 };
 
 TEST_F(StoredSettingsStorageTest, ValuesGoThroughTheStorageNotTheDisk) {
@@ -94,6 +95,41 @@ TEST_F(StoredSettingsStorageTest, AFailedWriteKeepsTheValueAndWarnsOnce) {
   failWrites = false;
   EXPECT_TRUE(settings.Save());
   EXPECT_NE(kept["s/settings.json"].find("\"Level\": 2"), std::string::npos);
+}
+
+// Changes that belong together are one write; a change to the value a key already holds is none.
+TEST_F(StoredSettingsStorageTest, ABatchIsOneWriteAndNoChangeWritesNothing) {
+  StoredSettings settings("s/settings.json");
+  {
+    const StoredSettings::Batch outer(settings);
+    settings.SetInt("Level", 1);
+    {
+      const StoredSettings::Batch inner(settings);
+      settings.SetInt("EventLevel", 2);
+    }
+    EXPECT_EQ(writes, 0) << "the inner batch leaves the write to the outer one";
+    settings.SetString("AppVersion", "0.1.0");
+  }
+  EXPECT_EQ(writes, 1);
+  const std::string& text = kept["s/settings.json"];
+  EXPECT_NE(text.find("\"Level\": 1"), std::string::npos);
+  EXPECT_NE(text.find("\"EventLevel\": 2"), std::string::npos);
+
+  // Nothing changed: no write, inside a batch or out of one.
+  {
+    const StoredSettings::Batch nothing(settings);
+    settings.SetInt("Level", 1);
+  }
+  settings.SetString("AppVersion", "0.1.0");
+  settings.DeleteKey("missing");
+  StoredSettings empty("s/other.json");
+  empty.DeleteAll();
+  EXPECT_EQ(writes, 1);
+
+  // A key of the other kind with an equal-looking value is a change.
+  settings.SetString("Level", "1");
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(StoredSettings("s/settings.json").GetString("Level"), "1");
 }
 
 TEST_F(StoredSettingsStorageTest, AnEmptyStoragePutsTheFilesBack) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/base/atomic_file.h"
@@ -155,6 +156,22 @@ TEST_F(StoredSettingsTest, UnwritableFolderWarnsOnceAndKeepsValues) {
   EXPECT_EQ(settings.GetInt("Level"), 2);
   EXPECT_EQ(capture.Count(LogType::Warning), 1);
   EXPECT_TRUE(capture.Contains(LogType::Warning, "[StoredSettings] Cannot save settings: "));
+}
+
+// A save interrupted by a stopped program leaves its temporary file; the next start removes it.
+TEST_F(StoredSettingsTest, TemporaryFilesOfInterruptedSavesAreRemovedAtLoad) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const fs::path stale = folder_ / (".settings.json.tmp-" + std::to_string(child) + "-1");
+  std::ofstream(stale) << R"({"ints": {"Level": 3}})";
+  WriteRaw(R"({"ints": {"Level": 2}})");
+  LogCapture capture;
+  StoredSettings settings(file_);
+  EXPECT_EQ(settings.GetInt("Level"), 2) << "the interrupted save never happened";
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(capture.Contains(LogType::Log, "Removed 1 temporary file(s)"));
 }
 
 }  // namespace
