@@ -94,7 +94,14 @@ class DomBuilder final : public nlohmann::json_sax<Json> {
   bool boolean(bool value) override { return Add(value) != nullptr; }
   bool number_integer(number_integer_t value) override { return Add(value) != nullptr; }
   bool number_unsigned(number_unsigned_t value) override { return Add(value) != nullptr; }
-  bool number_float(number_float_t value, const string_t&) override {
+  bool number_float(number_float_t value, const string_t& literal) override {
+    // A literal too small for a double would read as 0: refused rather than silently changed.
+    if (value == 0 && NonZeroMantissa(literal)) {
+      // The parser has read the number and one character past it.
+      const std::size_t end = *consumed_ > 0 ? *consumed_ - 1 : 0;
+      Fail(end >= literal.size() ? end - literal.size() : 0,
+           "number underflow: " + Excerpt(literal) + " is too small for a double");
+    }
     return Add(value) != nullptr;
   }
   bool string(string_t& value) override { return Add(std::move(value)) != nullptr; }
@@ -122,6 +129,18 @@ class DomBuilder final : public nlohmann::json_sax<Json> {
   }
 
  private:
+  static bool NonZeroMantissa(const string_t& literal) {
+    for (const char c : literal) {
+      if (c == 'e' || c == 'E') return false;
+      if (c >= '1' && c <= '9') return true;
+    }
+    return false;
+  }
+  // At most 40 characters of a literal, for messages.
+  static std::string Excerpt(const string_t& literal) {
+    return literal.size() <= 40 ? literal : literal.substr(0, 37) + "...";
+  }
+
   [[noreturn]] void Fail(std::size_t offset, const std::string& reason) {
     throw ContentError(Place(text_, source_, offset) + ": " + reason);
   }

@@ -62,6 +62,8 @@ TEST(JsonIoTest, MalformedTextIsPlacedAtLineAndColumn) {
       {"[tru]", "levels/a.json:1:", "invalid literal"},
       {"[1e400]", "levels/a.json:1:", "number overflow"},
       {"[-1e400]", "levels/a.json:1:", "number overflow"},
+      {"[2,\n 1e-400]", "levels/a.json:2:2: ", "number underflow: 1e-400 is too small"},
+      {"[-0.000001e-399]", "levels/a.json:1:2: ", "number underflow"},
       {"{\"k\": 1,\n \"k\": 2}", "levels/a.json:2:4: ", "duplicate key \"k\""},
       {"\"\xff\"", "levels/a.json:1:", "UTF-8"},
   };
@@ -71,6 +73,15 @@ TEST(JsonIoTest, MalformedTextIsPlacedAtLineAndColumn) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " -> " << error;
     EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
   }
+}
+
+TEST(JsonIoTest, ZerosAndTheSmallestDoublesAreNotUnderflow) {
+  const Json values = ParseJson("[0.0, -0e-999, 0.000e5, 5e-324, 2.2e-308]", "a.json");
+  EXPECT_EQ(values[0].get<double>(), 0.0);
+  EXPECT_EQ(values[1].get<double>(), 0.0);
+  EXPECT_EQ(values[2].get<double>(), 0.0);
+  EXPECT_GT(values[3].get<double>(), 0.0);
+  EXPECT_GT(values[4].get<double>(), 0.0);
 }
 
 TEST(JsonIoTest, NestingLimitIsEnforcedWithoutRecursion) {
