@@ -1,6 +1,14 @@
-// Loading with shape checks (one warning, then empty) and saving through the atomic writer.
+// Loading with shape checks (one warning, then empty), damaged files kept aside before they are
+// written over, and saving through the atomic writer.
 #include "platform/services/stored_settings.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <utility>
 
 #include "platform/base/atomic_file.h"
@@ -20,6 +28,87 @@ SettingsStorage& Storage() {
 
 bool UsesFiles() {
   return !Storage().read || !Storage().write;
+}
+
+constexpr int kDamagedCopiesKept = 3;
+
+// The text of an existing file, or nullopt with `error` saying why it cannot be read.
+std::optional<std::string> ReadExisting(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "not a regular file";
+    return std::nullopt;
+  }
+  std::FILE* handle = std::fopen(file.c_str(), "rb");
+  if (handle == nullptr) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[16384];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, handle)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(handle) != 0;
+  const int readErrno = errno;
+  std::fclose(handle);
+  if (failed) {
+    error = std::strerror(readErrno);
+    return std::nullopt;
+  }
+  return text;
+}
+
+// "<file>.damaged-<UTC time>", with a number after the time above that of every copy made in
+// the same second (so that a newer copy never sorts before an older one).
+std::filesystem::path DamagedCopyPath(const std::filesystem::path& file) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = file.filename().string() + ".damaged-" + stamp;
+  int highest = 0;
+  if (UsesFiles()) {
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name == base) highest = std::max(highest, 1);
+      if (name.size() > base.size() + 1 && name.starts_with(base + "-"))
+        highest = std::max(highest, std::atoi(name.c_str() + base.size() + 1));
+    }
+  }
+  return file.parent_path() / (highest == 0 ? base : base + "-" + std::to_string(highest + 1));
+}
+
+// Removes all but the newest kDamagedCopiesKept copies beside `file` (by name: the time sorts).
+void PruneDamagedCopies(const std::filesystem::path& file) {
+  const std::string prefix = file.filename().string() + ".damaged-";
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  std::error_code ec;
+  std::vector<std::filesystem::path> copies;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->path().filename().string().starts_with(prefix)) copies.push_back(it->path());
+  }
+  if (static_cast<int>(copies.size()) <= kDamagedCopiesKept) return;
+  // Oldest first: by the time in the name, then by the number after it ("...Z", "...Z-2").
+  const auto order = [](const std::filesystem::path& copy) {
+    const std::string name = copy.filename().string();
+    const std::size_t z = name.rfind('Z');
+    const std::string stamp = name.substr(0, z == std::string::npos ? name.size() : z + 1);
+    int number = 1;
+    if (z != std::string::npos && z + 2 < name.size() && name[z + 1] == '-')
+      number = std::atoi(name.c_str() + z + 2);
+    return std::make_pair(stamp, number);
+  };
+  std::sort(copies.begin(), copies.end(),
+            [&](const auto& a, const auto& b) { return order(a) < order(b); });
+  for (std::size_t i = 0; i + kDamagedCopiesKept < copies.size(); ++i) {
+    std::error_code removeError;
+    std::filesystem::remove(copies[i], removeError);
+  }
 }
 
 }  // namespace
@@ -43,15 +132,20 @@ void StoredSettings::Load() {
       Log::Message("[StoredSettings] Removed " + std::to_string(removed) +
                    " temporary file(s) left by interrupted saves of " + name);
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    text = ReadWholeFile(file_);
-    if (!text) readError = "cannot read the file";
+    if (!std::filesystem::exists(file_, ec) && !ec) return;
+    text = ReadExisting(file_, readError);
   } else {
     text = Storage().read(file_, readError);
     if (!text && readError.empty()) return;  // nothing stored yet
   }
+  if (!text) {
+    // Not damaged, only out of reach: nothing may be written over what it may still hold.
+    unreadable_ = true;
+    Log::Warning("[StoredSettings] Cannot read settings file " + name + " (" + readError +
+                 "); settings are kept in memory for this run and the file is not replaced");
+    return;
+  }
   try {
-    if (!text) throw ContentError(name + ": " + readError);
     const Json document = ParseJson(*text, name, kMaxDepth);
     if (!document.is_object()) {
       throw ContentError(name + ": expected an object with \"ints\" and \"strings\"");
@@ -74,11 +168,36 @@ void StoredSettings::Load() {
         }
       }
     }
+    for (const auto& [key, value] : document.items()) {
+      if (key != "ints" && key != "strings") otherMembers_.emplace_back(key, value.dump());
+    }
     values_ = std::move(loaded);
   } catch (const ContentError& error) {
+    damagedText_ = std::move(*text);
+    damagedCopy_ = DamagedCopyPath(file_);
     Log::Warning(std::string("[StoredSettings] Damaged settings file, starting empty: ") +
-                 error.what());
+                 error.what() + " (its text is kept as " + damagedCopy_.generic_string() +
+                 " before anything is saved over it)");
   }
+}
+
+bool StoredSettings::KeepDamagedAside() {
+  if (!damagedText_) return true;
+  std::string error;
+  const bool kept = UsesFiles() ? WriteFileAtomically(damagedCopy_, *damagedText_, &error)
+                                : Storage().write(damagedCopy_, *damagedText_, error);
+  if (!kept) {
+    if (!lastSaveFailed_)
+      Log::Warning(
+          "[StoredSettings] Cannot save settings: the damaged file could not be kept "
+          "aside first (" +
+          error + "); it is not written over");
+    lastSaveFailed_ = true;
+    return false;
+  }
+  damagedText_.reset();
+  if (UsesFiles()) PruneDamagedCopies(file_);
+  return true;
 }
 
 int32_t StoredSettings::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -147,18 +266,27 @@ StoredSettings::Batch::~Batch() {
 }
 
 bool StoredSettings::Save() {
+  // The load said so already: the file is left alone and changes stay in memory.
+  if (unreadable_) return false;
+  if (!KeepDamagedAside()) return false;
+  // Members are appended directly: the keys come sorted and unique from the map, and the
+  // ordered object's own insert would search every member for each key.
   Json ints = Json::object();
   Json strings = Json::object();
+  auto& intMembers = ints.get_ref<Json::object_t&>();
+  auto& stringMembers = strings.get_ref<Json::object_t&>();
   for (const auto& [key, value] : values_) {
     if (const auto* number = std::get_if<int32_t>(&value)) {
-      ints[key] = *number;
+      intMembers.emplace_back(key, *number);
     } else {
-      strings[key] = std::get<std::string>(value);
+      stringMembers.emplace_back(key, std::get<std::string>(value));
     }
   }
   Json document = Json::object();
   document["ints"] = std::move(ints);
   document["strings"] = std::move(strings);
+  for (const auto& [key, text] : otherMembers_)
+    document.get_ref<Json::object_t&>().emplace_back(key, Json::parse(text));
   // Keys and texts may hold any bytes; invalid UTF-8 is replaced rather than refused.
   const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 

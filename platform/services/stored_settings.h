@@ -4,11 +4,14 @@
 // File format (members in key order; a key lives in one of the two maps only):
 //   {"ints": {"Level": 1, "SessionCount": 3}, "strings": {"AppVersion": "0.1.0"}}
 // Either map may be missing. Temporary files that interrupted saves left beside the file are
-// removed when it is loaded. Other top-level members are ignored and dropped on the next
+// removed when it is loaded. Other top-level members are kept as they are and written back on
 // save. A file that is not this shape (not JSON, truncated, an integer outside the 32-bit
 // range, a text where an integer belongs, a key in both maps...) is reported once as a
-// warning naming the file and the fault, and read as empty; it is left on disk untouched
-// until the first change is saved over it.
+// warning naming the file, the fault and where the damaged text will be kept, and read as
+// empty; it is left on disk untouched until the first save, which first keeps a copy of it
+// aside (<file>.damaged-<UTC time>, the newest three kept) and then writes. A file that exists
+// but cannot be read (no permission, not a regular file, a read error) is not damaged: the
+// warning says why, the settings live in memory for the run and the file is never replaced.
 //
 // Where the text lives is replaceable for the whole process (SetStorage): files by default; the
 // browser front-end keeps it in the page's local storage, which survives reloads. A storage that
@@ -22,7 +25,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -72,8 +77,12 @@ class StoredSettings {
   void DeleteAll();
 
   // Writes the file now. On failure logs a warning (once until a save succeeds again),
-  // keeps the values in memory and returns false.
+  // keeps the values in memory and returns false; also false, without writing, when the file
+  // could not be read at load.
   bool Save();
+  // Where the damaged text found at load is (or will be) kept aside; empty when the file was
+  // not damaged.
+  const std::filesystem::path& damagedCopy() const { return damagedCopy_; }
 
   const std::filesystem::path& file() const { return file_; }
 
@@ -87,12 +96,19 @@ class StoredSettings {
 
   void Load();
   void Changed();
+  // Before the first save over a damaged file: its text kept aside. False when that failed.
+  bool KeepDamagedAside();
 
   std::filesystem::path file_;
   bool autoSave_;
   bool lastSaveFailed_ = false;
   int openBatches_ = 0;
   bool changedInBatch_ = false;
+  bool unreadable_ = false;
+  std::optional<std::string> damagedText_;  // until kept aside
+  std::filesystem::path damagedCopy_;
+  // Top-level members other than "ints" and "strings", in file order, written back on save.
+  std::vector<std::pair<std::string, std::string>> otherMembers_;
   std::map<std::string, Value, std::less<>> values_;
 };
 

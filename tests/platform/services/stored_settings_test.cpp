@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,7 +92,7 @@ TEST_F(StoredSettingsTest, WithoutAutoSaveOnlySaveWrites) {
   EXPECT_FALSE(StoredSettings(file_).HasKey("Level"));
 }
 
-TEST_F(StoredSettingsTest, DamagedFileWarnsOnceReadsEmptyAndIsKeptUntilAChange) {
+TEST_F(StoredSettingsTest, DamagedFileWarnsOnceReadsEmptyAndIsKeptAsideBeforeTheFirstSave) {
   struct Case {
     std::string text;
     const char* fault;  // part of the warning
@@ -108,6 +110,7 @@ TEST_F(StoredSettingsTest, DamagedFileWarnsOnceReadsEmptyAndIsKeptUntilAChange) 
       {"{\"ints\": {\"Level\": -2147483649}}", "ints.Level: expected an integer from"},
       {"{\"ints\": {\"Level\": 1.5}}", "ints.Level: expected an integer"},
       {"{\"ints\": {\"Level\": 1e400}}", "number overflow"},
+      {"{\"ints\": {\"Level\": 1e-400}}", "number underflow"},
       {"{\"strings\": {\"AppVersion\": 1}}", "strings.AppVersion: expected a text"},
       {"{\"strings\": 5}", "strings: expected an object"},
       {"{\"ints\": {\"A\": 1}, \"strings\": {\"A\": \"x\"}}", "strings.A: key is also among"},
@@ -125,23 +128,75 @@ TEST_F(StoredSettingsTest, DamagedFileWarnsOnceReadsEmptyAndIsKeptUntilAChange) 
     EXPECT_EQ(line.type, LogType::Warning);
     EXPECT_NE(line.message.find(file_.generic_string()), std::string::npos) << line.message;
     EXPECT_NE(line.message.find(c.fault), std::string::npos) << line.message;
+    const fs::path copy = settings.damagedCopy();
+    EXPECT_EQ(copy.parent_path(), folder_);
+    EXPECT_TRUE(copy.filename().string().starts_with("settings.json.damaged-")) << copy;
+    EXPECT_NE(line.message.find(copy.generic_string()), std::string::npos) << line.message;
     EXPECT_FALSE(settings.HasKey("Level"));
     EXPECT_FALSE(settings.HasKey("A"));
     EXPECT_EQ(settings.GetInt("Level", -1), -1);
-    // Reading changed nothing on disk; the first change replaces the damaged file.
+    // Reading changed nothing on disk; the first change keeps the damaged text aside, then
+    // writes the file.
     EXPECT_EQ(ReadWholeFile(file_), raw);
+    EXPECT_FALSE(fs::exists(copy));
     settings.SetInt("Level", 2);
+    EXPECT_EQ(ReadWholeFile(copy), raw);
     EXPECT_EQ(StoredSettings(file_).GetInt("Level"), 2);
     EXPECT_EQ(capture.lines().size(), 1u);
   }
 }
 
-TEST_F(StoredSettingsTest, UnknownTopLevelMembersAreIgnored) {
+TEST_F(StoredSettingsTest, UnknownTopLevelMembersAreKeptOnSave) {
   WriteRaw(R"({"version": 2, "ints": {"Level": 9}, "floats": {"x": 1.5}})");
   LogCapture capture;
-  StoredSettings settings(file_);
-  EXPECT_EQ(settings.GetInt("Level"), 9);
+  {
+    StoredSettings settings(file_);
+    EXPECT_EQ(settings.GetInt("Level"), 9);
+    settings.SetInt("Level", 10);
+  }
   EXPECT_EQ(capture.lines().size(), 0u);
+  const Json document = ReadJsonFile(file_);
+  EXPECT_EQ(document["ints"]["Level"], 10);
+  EXPECT_EQ(document["version"], 2);
+  EXPECT_EQ(document["floats"]["x"], 1.5);
+}
+
+// Each damage keeps its own copy; the newest three stay.
+TEST_F(StoredSettingsTest, OnlyTheNewestDamagedCopiesAreKept) {
+  LogCapture capture;
+  for (int i = 0; i < 5; ++i) {
+    WriteRaw("damaged " + std::to_string(i));
+    StoredSettings settings(file_);
+    settings.SetInt("Level", i);
+  }
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(folder_)) {
+    if (entry.path().filename().string().starts_with("settings.json.damaged-"))
+      kept.push_back(*ReadWholeFile(entry.path()));
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"damaged 2", "damaged 3", "damaged 4"}));
+  EXPECT_EQ(capture.Count(LogType::Warning), 5);
+}
+
+// A settings file that exists but cannot be read is not damaged: it is never replaced, and the
+// run goes on with its settings in memory. (A folder in its place stands for a file without read
+// permission, which root could read anyway.)
+TEST_F(StoredSettingsTest, AnUnreadableFileIsReportedAndNeverReplaced) {
+  fs::create_directories(file_ / "inside");
+  LogCapture capture;
+  StoredSettings settings(file_);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_EQ(capture.lines()[0].type, LogType::Warning);
+  EXPECT_TRUE(capture.Contains(LogType::Warning, "Cannot read settings file"));
+  EXPECT_TRUE(capture.Contains(LogType::Warning, "not a regular file"));
+  EXPECT_TRUE(capture.Contains(LogType::Warning, "kept in memory for this run"));
+  settings.SetInt("Level", 4);
+  EXPECT_EQ(settings.GetInt("Level"), 4);
+  EXPECT_FALSE(settings.Save());
+  EXPECT_TRUE(fs::is_directory(file_ / "inside")) << "left as it was";
+  EXPECT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(settings.damagedCopy().empty());
 }
 
 TEST_F(StoredSettingsTest, UnwritableFolderWarnsOnceAndKeepsValues) {
