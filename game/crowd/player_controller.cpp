@@ -179,6 +179,14 @@ void PlayerController::AddPlayerCharacter(int pCount, bool pRepositionCrowd) {
         "is added");
     pCount = 0;
   }
+  if (const int room = MAX_FOLLOWERS - followerCount(); pCount > room) {
+    if (!_warnedFull)
+      platform::Log::Warning("PlayerController: the crowd holds at most " +
+                             std::to_string(MAX_FOLLOWERS) + " followers; " +
+                             std::to_string(pCount - room) + " more were not added");
+    _warnedFull = true;
+    pCount = room;
+  }
   if (pCount > 0 && _formation.Add(*playerCharacterPrefab.asset(), pCount, FormationPlace()) > 0)
     UpdateCharacterCount(followerCount() + 1);
   if (pRepositionCrowd) RepositionCrowdAfterAdding();
@@ -209,10 +217,12 @@ void PlayerController::ShakeCamera() {
 void PlayerController::UsePortal(Portal& lPortal) {
   Vibrate(platform::HapticPattern::LightImpact);
   const int value = lPortal.byValue;
-  // Loaded content has operands of 1 and more; a gate made in code without one does nothing.
-  if (value < 1) {
+  // Loaded content has operands from 1 to Portal::MAX_OPERAND; a gate made in code without one
+  // does nothing.
+  if (value < 1 || value > Portal::MAX_OPERAND) {
     platform::Log::Error("PlayerController: gate with operand " + std::to_string(value) +
-                         " ignored (operands must be 1 or more)");
+                         " ignored (operands must be from 1 to " +
+                         std::to_string(Portal::MAX_OPERAND) + ")");
     return;
   }
   switch (lPortal.portalType) {

@@ -63,8 +63,11 @@ class PlayerController : public platform::Behaviour {
   void StartBlock(Block& pBlock);
   // Ends the hold: called by the block row when it breaks, and by Reset.
   void StopBlock();
-  // Creates pCount followers at the root, then re-forms (also when pCount <= 0) if asked.
+  // Creates pCount followers at the root, then re-forms (also when pCount <= 0) if asked. The
+  // crowd stops growing at MAX_FOLLOWERS, with one warning per controller.
   void AddPlayerCharacter(int pCount, bool pRepositionCrowd = true);
+  // The most followers the crowd holds: a phone walks this many at play speed.
+  static constexpr int MAX_FOLLOWERS = 10000;
 
   // ---- Readings (tests, debug panel) -----------------------------------------------------------
   int followerCount() const { return _formation.count(); }
@@ -143,6 +146,7 @@ class PlayerController : public platform::Behaviour {
   // The followers (_playerCharacters) and their slots (_playerCharacterPositions).
   CrowdFormation _formation;
   int _characterCountWrites = 0;
+  bool _warnedFull = false;
   bool _block = false;
   platform::Handle<Block> _currentBlock;
   // Counts StopBlock calls, so a block routine step can tell that its hold ended inside it.

@@ -19,6 +19,13 @@ std::string HitPointsProblemText() {
   return "a block row needs at least one entry in blocksHP (its largest hit points set the "
          "blocks' heights)";
 }
+
+// Hit points a block can have, or the text that refuses them.
+std::string HitPointsRangeProblem(const char* pField, int pValue) {
+  if (pValue >= 1 && pValue <= BlockRow::MAX_HIT_POINTS) return {};
+  return std::string("a block's hit points in ") + pField + " must be from 1 to " +
+         std::to_string(BlockRow::MAX_HIT_POINTS) + " (got " + std::to_string(pValue) + ")";
+}
 }  // namespace
 
 std::string BlockRow::HitPointsProblem() const {
@@ -123,16 +130,27 @@ THRONG_REFLECT(BlockRow, "BlockRow", platform::Behaviour) {
     return row.PaletteProblem();
   };
   type.Field("blocksCount", &R::blocksCount);
+  RefuseOnLoad<R, int>(type, &R::blocksCount, [](const int& count) -> std::string {
+    if (count >= 1) return {};
+    return "a block row needs blocksCount of 1 or more (got " + std::to_string(count) + ")";
+  });
   RefuseOnBuild<R>(type, [paletteCheck](R& row) {
     row._authored |= R::COUNT;
     return paletteCheck(row);
   });
   type.Field("minBlockYScale", &R::minBlockYScale)
       .Field("maxBlockYScale", &R::maxBlockYScale)
-      .Field("defaultBlockHP", &R::defaultBlockHP)
-      .Field("blocksHP", &R::blocksHP);
+      .Field("defaultBlockHP", &R::defaultBlockHP);
+  RefuseOnLoad<R, int>(type, &R::defaultBlockHP, [](const int& hp) {
+    return HitPointsRangeProblem("defaultBlockHP", hp);
+  });
+  type.Field("blocksHP", &R::blocksHP);
   RefuseOnLoad<R, std::vector<int>>(type, &R::blocksHP, [](const std::vector<int>& hp) {
-    return hp.empty() ? HitPointsProblemText() : std::string();
+    if (hp.empty()) return HitPointsProblemText();
+    for (const int value : hp)
+      if (std::string problem = HitPointsRangeProblem("blocksHP", value); !problem.empty())
+        return problem;
+    return std::string();
   });
   type.Field("blockColors", &R::blockColors);
   RefuseOnBuild<R>(type, [paletteCheck](R& row) {

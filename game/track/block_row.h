@@ -18,10 +18,13 @@ class Block;
 class BlockRow : public platform::Behaviour {
  public:
   static constexpr float ROW_WIDTH = 13.5f;
+  // The most hit points a block may have: each one costs a follower, so more could never break.
+  static constexpr int MAX_HIT_POINTS = 100000;
 
   // ---- Authored (no built-in defaults) ----------------------------------------------------------
-  // An empty blocksHP is refused when the row's template or level is checked at load; a palette
-  // with fewer colours than blocks when the row is built from its template or level.
+  // A count below 1, an empty blocksHP, hit points outside [1, MAX_HIT_POINTS] are refused when
+  // the row's template or level is checked at load; a palette with fewer colours than blocks when
+  // the row is built from its template or level.
   int blocksCount = 0;
   float minBlockYScale = 0;  // height for 0 hit points
   float maxBlockYScale = 0;  // height for the row's largest hit points

@@ -70,9 +70,11 @@ THRONG_REFLECT(Portal, "Portal", platform::Behaviour) {
   type.Field("portalType", &Portal::portalType);
   type.Field("byValue", &Portal::byValue);
   RefuseOnLoad<Portal, int>(type, &Portal::byValue, [](const int& value) -> std::string {
-    if (value >= 1) return {};
-    return "a gate's operand byValue must be 1 or more (got " + std::to_string(value) +
-           "; the crowd's arithmetic is not defined for it)";
+    if (value >= 1 && value <= Portal::MAX_OPERAND) return {};
+    return "a gate's operand byValue must be from 1 to " + std::to_string(Portal::MAX_OPERAND) +
+           " (got " + std::to_string(value) +
+           (value < 1 ? "; the crowd's arithmetic is not defined for it)"
+                      : "; the crowd it would build is more than the game can hold)");
   });
   type.Field("gfx", &Portal::gfx)
       .Field("positiveDoorMat", &Portal::positiveDoorMat)

@@ -30,8 +30,11 @@ class Portal : public platform::Behaviour {
 
   // ---- Authored ---------------------------------------------------------------------------------
   PortalTypes portalType = PortalTypes::Addition;
-  // The operand; content below 1 is refused when the gate's template or level loads.
+  // The operand; content outside [1, MAX_OPERAND] is refused when the gate's template or level
+  // loads.
   int byValue = 0;
+  // The largest operand a gate may have: larger ones would build crowds no phone can hold.
+  static constexpr int MAX_OPERAND = 100;
   platform::Handle<platform::SceneObject> gfx;  // the part that shrinks away
   platform::Material* positiveDoorMat = nullptr;
   platform::Material* positiveBorderMat = nullptr;

@@ -291,6 +291,21 @@ TEST_F(PlayerControllerTest, AtTheFinishTheLevelCompletesInsideTheCrowdsFrameThe
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "onLevelComplete"), 1) << "raised once only";
 }
 
+// However large a gate's arithmetic, the crowd stops at MAX_FOLLOWERS, with one warning.
+TEST_F(PlayerControllerTest, TheCrowdStopsGrowingAtItsLargestWithOneWarning) {
+  Load("");
+  crowd->AddPlayerCharacter(PlayerController::MAX_FOLLOWERS - 2, false);
+  ASSERT_EQ(crowd->followerCount(), PlayerController::MAX_FOLLOWERS - 2);
+  EXPECT_EQ(log.Count(platform::LogType::Warning), 0);
+  crowd->AddPlayerCharacter(5, true);
+  EXPECT_EQ(crowd->followerCount(), PlayerController::MAX_FOLLOWERS);
+  EXPECT_EQ(label(), std::to_string(PlayerController::MAX_FOLLOWERS + 1));
+  EXPECT_TRUE(log.Contains(platform::LogType::Warning, "3 more were not added"));
+  crowd->AddPlayerCharacter(1, false);
+  EXPECT_EQ(crowd->followerCount(), PlayerController::MAX_FOLLOWERS);
+  EXPECT_EQ(log.Count(platform::LogType::Warning), 1);
+}
+
 TEST_F(PlayerControllerTest, AFinishLineAtTheStartFillsTheGaugeAndEndsTheLevelAtOnce) {
   Load("", 0.0f);
   Play();

@@ -155,6 +155,46 @@ TEST_F(BlockRowTest, AnEmptyHitPointListIsRefusedAtLoad) {
   }
 }
 
+// Counts and hit points a row cannot play are refused at load, naming file, row and field.
+TEST_F(BlockRowTest, CountsAndHitPointsOutOfRangeAreRefusedAtLoad) {
+  struct Case {
+    const char* what;
+    const char* fields;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"no blocks", R"("blocksCount": 0)", "blocksCount"},
+      {"negative count", R"("blocksCount": -3)", "blocksCount"},
+      {"a block of no hit points", R"("blocksHP": [3, 0])", "blocksHP"},
+      {"negative hit points", R"("blocksHP": [-5])", "blocksHP"},
+      {"more hit points than can be spent", R"("blocksHP": [100001])", "blocksHP"},
+      {"default of no hit points", R"("defaultBlockHP": 0)", "defaultBlockHP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string level =
+        std::string(R"({"name": "Level_04", "components": [{"type": "CustomLevel"}],
+        "children": [{"template": "templates/blocks/BlockRow", "name": "Wall",
+                      "overrides": [{"path": "", "component": "BlockRow", "fields": {)") +
+        c.fields + "}}]}]}";
+    try {
+      TemplateFromText(level, "levels/Level_04.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const platform::ContentError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("levels/Level_04.json"), std::string::npos) << message;
+      EXPECT_NE(message.find("object 'Wall"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.field), std::string::npos) << message;
+    }
+  }
+  // The largest hit points are still a row.
+  EXPECT_NO_THROW(TemplateFromText(
+      R"({"name": "Level_04", "children": [{"template": "templates/blocks/BlockRow",
+          "overrides": [{"path": "", "component": "BlockRow",
+                         "fields": {"blocksHP": [100000], "defaultBlockHP": 1}}]}]})",
+      "levels/Level_04.json"));
+}
+
 // A palette shorter than the block count is refused when the row is built, whichever content
 // part set the count and which the palette; nothing of the refused copy is left.
 TEST_F(BlockRowTest, APaletteShorterThanTheBlockCountIsRefusedWhenTheRowIsBuilt) {

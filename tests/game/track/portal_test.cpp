@@ -99,9 +99,9 @@ TEST_F(PortalTest, ShippedGateTemplateLoads) {
   EXPECT_EQ(portal->gameObject().layer, 8);
 }
 
-// An operand below 1 is refused while the content loads: in the gate's own template and in a
-// level that sets it on an instance, naming the file and the gate.
-TEST_F(PortalTest, OperandsBelowOneAreRefusedAtLoadNamingTheFileAndTheGate) {
+// An operand outside [1, MAX_OPERAND] is refused while the content loads: in the gate's own
+// template and in a level that sets it on an instance, naming the file and the gate.
+TEST_F(PortalTest, OperandsOutOfRangeAreRefusedAtLoadNamingTheFileAndTheGate) {
   struct Case {
     const char* what;
     std::string text;
@@ -115,6 +115,14 @@ TEST_F(PortalTest, OperandsBelowOneAreRefusedAtLoadNamingTheFileAndTheGate) {
       {"negative operand", R"({"name": "Gate", "components": [{"type": "Portal", "fields":
            {"portalType": "Multiplication", "byValue": -2}}]})",
        "templates/gates/BadGate.json", "(root)"},
+      {"operand above the largest", R"({"name": "Gate", "components": [{"type": "Portal",
+           "fields": {"portalType": "Multiplication", "byValue": 101}}]})",
+       "templates/gates/BadGate.json", "(root)"},
+      {"level override too large",
+       R"({"name": "Level_08", "components": [{"type": "CustomLevel"}],
+           "children": [{"name": "Track", "children": [)" +
+           GateAt(30, "Addition", 100000, "Gate_Add") + "]}]}",
+       "levels/Level_08.json", "Track/Gate_Add"},
       {"level override",
        R"({"name": "Level_07", "components": [{"type": "CustomLevel"}],
            "children": [{"name": "Track", "children": [)" +
