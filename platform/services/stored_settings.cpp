@@ -286,7 +286,7 @@ bool StoredSettings::Save() {
   document["ints"] = std::move(ints);
   document["strings"] = std::move(strings);
   for (const auto& [key, text] : otherMembers_)
-    document.get_ref<Json::object_t&>().emplace_back(key, Json::parse(text));
+    document.get_ref<Json::object_t&>().emplace_back(key, ParseJson(text, key));
   // Keys and texts may hold any bytes; invalid UTF-8 is replaced rather than refused.
   const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
