@@ -21,7 +21,7 @@ const char* Usage() {
          "  --headless        run without a window, with a fixed frame time\n"
          "  --scene NAME      scene to load first (default: the game's main scene)\n"
          "  --frames N        stop after N frames (default: when the scene quits)\n"
-         "  --frame-time S    seconds per headless frame (default 1/60)\n"
+         "  --frame-time S    seconds per headless frame, 0.001 to 1 (default 1/60)\n"
          "  --input FILE      scripted input: '<seconds> down|move|up <x> <y>' per line,\n"
          "                    x and y as fractions of the screen, origin lower-left\n"
          "  --data-dir DIR    folder for settings, saves and analytics\n"
@@ -92,8 +92,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       if (!v) return std::nullopt;
       char* end = nullptr;
       float t = std::strtof(v->c_str(), &end);
-      if (end != v->c_str() + v->size() || !std::isfinite(t) || t <= 0 || t > 1) {
-        error = "--frame-time expects seconds between 0 and 1, got '" + *v + "'";
+      // A frame shorter than a millisecond would let a run go on for ever in game time.
+      if (end != v->c_str() + v->size() || !std::isfinite(t) || t < 0.001f || t > 1) {
+        error = "--frame-time expects seconds from 0.001 to 1, got '" + *v + "'";
         return std::nullopt;
       }
       o.frameTime = t;

@@ -231,6 +231,12 @@ void Autoplay::BeforeFrame(float pFrameTime) {
     Fail("the input source was replaced; the player cannot press");
     return;
   }
+  const std::chrono::duration<float> wall = std::chrono::steady_clock::now() - _levelWallStart;
+  if (wall.count() > wallClockLimit) {
+    Fail("level index " + std::to_string(_index) + " did not end within " +
+         Seconds(wallClockLimit) + " s of wall-clock time");
+    return;
+  }
   switch (_phase) {
     case Phase::Title:
       Title();
@@ -368,6 +374,7 @@ void Autoplay::Ended() {
   if (_down) {
     Release();  // the tap on the continue control ends here
     ++_index;
+    _levelWallStart = std::chrono::steady_clock::now();
     _phase = Phase::Title;
     _phaseStart = now;
     return;

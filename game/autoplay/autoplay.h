@@ -12,6 +12,7 @@
 // made before the main scene loads, and it borrows the engine for its whole life.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,6 +54,9 @@ class Autoplay : public platform::AutoplayDriver {
   // Game seconds a level may last, or an end screen may wait, before the player gives up.
   float levelTimeLimit = 240.0f;
   float screenTimeLimit = 15.0f;
+  // Real seconds a level, from its title screen to the next one, may take before the player gives
+  // up, whatever the frame time: a game clock that barely moves cannot keep a run going.
+  float wallClockLimit = 600.0f;
   // Lateral speed the player drags at, world units per second, and how fast it closes the gap.
   float steerSpeed = 15.0f;
   float steerGain = 8.0f;
@@ -93,6 +97,7 @@ class Autoplay : public platform::AutoplayDriver {
   std::vector<AutoplayResult> _results;
 
   Phase _phase = Phase::Title;
+  std::chrono::steady_clock::time_point _levelWallStart = std::chrono::steady_clock::now();
   bool _failed = false;
   std::string _failure;
   float _phaseStart = 0;  // game time the phase began

@@ -157,6 +157,24 @@ TEST(AutoplayLine, NamesIndexOutcomeHeadCountSecondsAndLevel) {
   EXPECT_EQ(Autoplay::Line(result), "level 3: won, head count 27, 31.4 s (Level_04)");
 }
 
+// Frames that hardly move the game clock never reach the level's time limit in game time; the
+// wall-clock limit ends the run with a reason all the same.
+TEST_F(AutoplayTest, AClockThatBarelyMovesIsStoppedByTheWallClockLimit) {
+  Restart();
+  Autoplay player(*engine, AutoplayMode::Best, 0, 0);
+  player.wallClockLimit = 0.2f;
+  ASSERT_NE(engine->scenes().LoadScene("Main"), nullptr);
+  constexpr float kTiny = 1e-6f;
+  for (int frame = 0; frame < 10'000'000 && !player.Finished(); ++frame) {
+    player.BeforeFrame(kTiny);
+    engine->Step(kTiny);
+  }
+  ASSERT_TRUE(player.Finished());
+  EXPECT_EQ(player.ExitStatus(), 1);
+  EXPECT_NE(player.failure().find("wall-clock time"), std::string::npos) << player.failure();
+  EXPECT_TRUE(player.results().empty());
+}
+
 TEST_F(AutoplayTest, WithoutTheGameInputThePressStartsNothing) {
   const Run run = Play(AutoplayMode::Best, 0, 0, [&] {
     for (platform::SceneObject* root : engine->scenes().GetActiveScene()->GetRootGameObjects())
