@@ -15,6 +15,8 @@
 #include "platform/base/log.h"
 #include "platform/presentation/animator.h"
 #include "platform/presentation/camera.h"
+#include "platform/presentation/camera_brain.h"
+#include "platform/presentation/virtual_camera.h"
 #include "platform/presentation/material.h"
 #include "platform/presentation/particle_system.h"
 #include "platform/presentation/render_settings.h"
@@ -164,6 +166,31 @@ TEST_F(SceneRendererTest, FieldOfViewAndViewOverride) {
   camera->transform().SetPosition({0, 0, 5});
   Draw();
   EXPECT_EQ(CountNear(255, 0, 0), 0);
+}
+
+TEST_F(SceneRendererTest, ABrainsBlendIsWhatTheCameraDraws) {
+  Camera* camera = AddCamera();
+  auto* brain = camera->gameObject().AddComponent<CameraBrain>();
+  brain->defaultBlend = {CameraBlendStyle::Linear, 1.0f, {}};
+  AddMesh("Cube", NewMaterial(Color(1, 0, 0, 1)), {0, 0, 0}, 1);
+  auto addView = [&](glm::vec3 at, int priority) {
+    SceneObject* o = engine->CreateObject("View");
+    o->transform().SetPosition(at);
+    o->AddComponent<VirtualCamera>()->priority = priority;
+  };
+  addView({0, 0, -5}, 1);
+  Draw();
+  EXPECT_TRUE(At(kWidth / 2, kHeight / 2).Near(255, 0, 0)) << "straight ahead";
+  addView({3, 0, -5}, 2);  // from here the cube is off the left edge
+  Draw();
+  EXPECT_TRUE(At(kWidth / 2, kHeight / 2).Near(255, 0, 0)) << "the blend starts where it was";
+  for (int i = 0; i < 29; ++i) Draw();
+  EXPECT_FALSE(At(kWidth / 2, kHeight / 2).Near(255, 0, 0)) << "half way";
+  EXPECT_GT(CountNear(255, 0, 0, 0, 0, kWidth / 2, kHeight), 50) << "in the left half";
+  EXPECT_EQ(CountNear(255, 0, 0, kWidth / 2, 0, kWidth, kHeight), 0);
+  for (int i = 0; i < 32; ++i) Draw();  // sixty frames of 1/60 s fall a little short of 1 s
+  EXPECT_FALSE(brain->IsBlending());
+  EXPECT_EQ(CountNear(255, 0, 0), 0) << "the end: out of view";
 }
 
 TEST_F(SceneRendererTest, LitShadingFollowsTheLight) {
