@@ -286,6 +286,30 @@ try {
     await game.ctx.close();
   }
 
+  // The camera manager's example: tapping a button blends the view to another camera.
+  await check('the camera example blends to the "Sphere" camera when its button is tapped', async () => {
+    const run = await openPage(browser, '?scene=CameraManagerExample');
+    try {
+      await waitFrames(run.page, 10);
+      const before = await shoot(run.page, 'camera-example-front');
+      const cdp = await run.ctx.newCDPSession(run.page);
+      // The button's centre: 372 of 1920 reference pixels up, scaled to the phone's screen.
+      const at = { x: phone.width / 2, y: phone.height * (1 - 0.176), id: 1 };
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+      await settle(run.page, 2);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      // About a second and a half into the blend at 60 frames per second (a slow page gets further).
+      await settle(run.page, 90);
+      const during = await shoot(run.page, 'camera-example-blending');
+      const changed = changedShare(before, during);
+      assert(run.errors.length === 0, `console errors: ${run.errors.join(' | ')}`);
+      assert(changed > 0.03, `only ${(changed * 100).toFixed(1)}% of the view changed`);
+      return `${(changed * 100).toFixed(1)}% of the view changed`;
+    } finally {
+      await run.ctx.close();
+    }
+  });
+
   // Frame times with crowds of 100 and 1,000 followers.
   for (const n of [100, 1000]) {
     await check(`frame time with ${n} followers`, async () => {
