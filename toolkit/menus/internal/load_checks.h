@@ -1,0 +1,46 @@
+// Checks that run while authored menu content is read, and the authoring entry of the menu
+// assets. A check is attached to the field registered last and runs right after that field's
+// value was written, with the load context, so that a refusal names the file and the field
+// ("transitions/Fade.json: .fields._duration: ...").
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "platform/reflection/load_context.h"
+#include "platform/reflection/type_registry.h"
+
+namespace VantoraTools::Menus::Internal {
+
+// `check(const C& self, const LoadContext& context)` calls context.Fail to refuse the value.
+template <class C, class Check>
+void CheckAfterRead(platform::TypeBuilder<C>& type, Check check) {
+  platform::FieldInfo& field = type.info().fields.back();
+  auto read = std::move(field.fromJson);
+  field.fromJson = [read = std::move(read), check](void* self, const platform::Json& value,
+                                                   platform::LoadContext& context) {
+    read(self, value, context);
+    check(*static_cast<const C*>(self), context);
+  };
+}
+
+// Seconds (a duration or a delay) that must not be negative.
+template <class C>
+void RefuseNegativeSeconds(platform::TypeBuilder<C>& type, float C::*member) {
+  CheckAfterRead(type, [member](const C& self, const platform::LoadContext& context) {
+    const float seconds = self.*member;
+    if (seconds < 0)
+      context.Fail("seconds must not be negative (read " + std::to_string(seconds) + ")");
+  });
+}
+
+// The authoring tool's entry for a data asset: its menu path and default file name.
+inline constexpr const char* kCreateAssetMenu = "CreateAssetMenu";
+template <class C>
+void CreateAssetMenu(platform::TypeBuilder<C>& type, std::string menuName, std::string fileName) {
+  type.AnnotateType(kCreateAssetMenu,
+                    platform::Json{{"menuName", std::move(menuName)}, {"fileName", std::move(fileName)}});
+}
+
+}  // namespace VantoraTools::Menus::Internal
