@@ -98,7 +98,7 @@ void Menu::Show(std::function<void()> callback, bool closeShownMenus,
     if (callback) callback();
     return;
   }
-  Transitions::Transition* chosen = transition ? transition
+  Transitions::Transition* chosen = transition              ? transition
                                     : Present(transitionIn) ? Present(transitionIn)
                                     : manager               ? manager->TransitionIn()
                                                             : nullptr;
@@ -136,7 +136,7 @@ void Menu::Hide(std::function<void()> callback, Transitions::Transition* transit
     return;
   }
   MenuManager* manager = MenuManager::Instance();
-  Transitions::Transition* chosen = transition ? transition
+  Transitions::Transition* chosen = transition               ? transition
                                     : Present(transitionOut) ? Present(transitionOut)
                                     : manager                ? manager->TransitionOut()
                                                              : nullptr;

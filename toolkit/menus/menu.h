@@ -56,7 +56,9 @@ class Menu : public platform::Behaviour {
   // The registry key: the scene object's name.
   const std::string& ID() const;
   States State() const { return state; }
-  bool IsDisplayed() const { return state == States::Hide || state == States::Shown || state == States::Show; }
+  bool IsDisplayed() const {
+    return state == States::Hide || state == States::Shown || state == States::Show;
+  }
   bool IsShownOrAlmost() const { return state == States::Shown || state == States::Show; }
   bool IsHiddenOrAlmost() const { return state == States::Hidden || state == States::Hide; }
   Menus::Body* Body() const { return body.get(); }
@@ -72,8 +74,8 @@ class Menu : public platform::Behaviour {
   void Show(std::function<void()> callback = nullptr, bool closeShownMenus = false,
             Transitions::Transition* transition = nullptr, bool autoBlock = true);
   void HideImmediately(std::function<void()> callback = nullptr);
-  void Hide(std::function<void()> callback = nullptr,
-            Transitions::Transition* transition = nullptr, bool autoBlock = true);
+  void Hide(std::function<void()> callback = nullptr, Transitions::Transition* transition = nullptr,
+            bool autoBlock = true);
 
   // --- Invisible mode ---
   // Sets the flag and, when overrideCanvasGroup is set, its alpha (0 when invisible, 1 otherwise);

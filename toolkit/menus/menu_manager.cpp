@@ -225,7 +225,7 @@ THRONG_REFLECT(VantoraTools::Menus::MenuManager, "VantoraTools.Menus.MenuManager
   type.Method("Block", &MenuManager::Block);
   type.Method("Unblock", &MenuManager::Unblock, {"force"}, {false});
   type.Property<bool>(
-      "InvisibleMode", [](const MenuManager& m) { return m.InvisibleMode(); },
-      [](MenuManager& m, bool v) { m.SetInvisibleMode(v); })
+          "InvisibleMode", [](const MenuManager& m) { return m.InvisibleMode(); },
+          [](MenuManager& m, bool v) { m.SetInvisibleMode(v); })
       .NotSerialised();
 }

@@ -61,9 +61,9 @@ class MenuManager : public Core::DesignPatterns::Singleton<MenuManager> {
   void RemoveMenu(Menu& menu);
 
   // --- Computed lists, new each call, in registration order ---
-  std::vector<Menu*> DisplayedMenus() const;      // Hide, Shown or Show
-  std::vector<Menu*> ShownOrAlmostMenus() const;  // Shown or Show
-  std::vector<Menu*> HiddenOrAlmostMenus() const; // Hidden or Hide
+  std::vector<Menu*> DisplayedMenus() const;       // Hide, Shown or Show
+  std::vector<Menu*> ShownOrAlmostMenus() const;   // Shown or Show
+  std::vector<Menu*> HiddenOrAlmostMenus() const;  // Hidden or Hide
 
   // --- Bulk hiding ---
   void HideAllMenusImmediately();

@@ -1,7 +1,7 @@
 // Checks that run while authored menu content is read, and the authoring entry of the menu
 // assets. A check is attached to the field registered last and runs right after that field's
 // value was written, with the load context, so that a refusal names the file and the field
-// ("transitions/Fade.json: .fields._duration: ...").
+// ("transitions/Fade.json: fields._duration: ...").
 #pragma once
 
 #include <cmath>
@@ -10,6 +10,7 @@
 
 #include "platform/reflection/load_context.h"
 #include "platform/reflection/type_registry.h"
+#include "toolkit/core/float_text.h"
 
 namespace VantoraTools::Menus::Internal {
 
@@ -31,7 +32,7 @@ void RefuseNegativeSeconds(platform::TypeBuilder<C>& type, float C::*member) {
   CheckAfterRead(type, [member](const C& self, const platform::LoadContext& context) {
     const float seconds = self.*member;
     if (seconds < 0)
-      context.Fail("seconds must not be negative (read " + std::to_string(seconds) + ")");
+      context.Fail("seconds must not be negative (read " + Core::ShortestText(seconds) + ")");
   });
 }
 
@@ -39,8 +40,8 @@ void RefuseNegativeSeconds(platform::TypeBuilder<C>& type, float C::*member) {
 inline constexpr const char* kCreateAssetMenu = "CreateAssetMenu";
 template <class C>
 void CreateAssetMenu(platform::TypeBuilder<C>& type, std::string menuName, std::string fileName) {
-  type.AnnotateType(kCreateAssetMenu,
-                    platform::Json{{"menuName", std::move(menuName)}, {"fileName", std::move(fileName)}});
+  type.AnnotateType(kCreateAssetMenu, platform::Json{{"menuName", std::move(menuName)},
+                                                     {"fileName", std::move(fileName)}});
 }
 
 }  // namespace VantoraTools::Menus::Internal

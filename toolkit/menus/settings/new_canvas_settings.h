@@ -29,7 +29,8 @@ class NewCanvasSettings : public platform::Asset {
 
   // Authored.
   platform::RenderMode renderMode = platform::RenderMode::ScreenSpaceOverlay;
-  platform::CanvasScaler::ScaleMode scaleMode = platform::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  platform::CanvasScaler::ScaleMode scaleMode =
+      platform::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   float scaleFactor = 1;
   glm::vec2 referenceResolution{946, 2048};
   platform::CanvasScaler::ScreenMatchMode screenMatchMode =

@@ -74,9 +74,9 @@ platform::Routine Transition::Fading(platform::Handle<platform::CanvasGroup> can
   if (onEnd) onEnd();
 }
 
-platform::Routine Transition::Moving(platform::Handle<platform::RectTransform> rect,
-                                     float duration, glm::vec2 from, glm::vec2 to,
-                                     platform::AnimationCurve curve, std::function<void()> onEnd) {
+platform::Routine Transition::Moving(platform::Handle<platform::RectTransform> rect, float duration,
+                                     glm::vec2 from, glm::vec2 to, platform::AnimationCurve curve,
+                                     std::function<void()> onEnd) {
   const float start = Now();
   glm::vec2 fromPosition(0), toPosition(0);
   if (platform::RectTransform* r = rect.get()) {
@@ -96,13 +96,13 @@ platform::Routine Transition::Moving(platform::Handle<platform::RectTransform> r
 
 platform::Routine Transition::Scaling(platform::Handle<platform::SceneObject> target,
                                       float duration, glm::vec3 from, glm::vec3 to,
-                                      platform::AnimationCurve curve,
-                                      std::function<void()> onEnd) {
+                                      platform::AnimationCurve curve, std::function<void()> onEnd) {
   const float start = Now();
   if (platform::SceneObject* o = target.get()) o->transform().SetLocalScale(from);
   while (Now() < start + duration) {
     const float t = Progress(Now() - start, duration, curve);
-    if (platform::SceneObject* o = target.get()) o->transform().SetLocalScale(from + (to - from) * t);
+    if (platform::SceneObject* o = target.get())
+      o->transform().SetLocalScale(from + (to - from) * t);
     co_await platform::NextFrame{};
   }
   if (platform::SceneObject* o = target.get()) o->transform().SetLocalScale(to);
@@ -115,8 +115,7 @@ platform::Routine Transition::Poping(platform::Handle<Body> body, const PopPrope
   const bool owned = static_cast<bool>(owner);
   PopProperties last = properties;
   const auto group = GroupOf(body);
-  const platform::Handle<platform::SceneObject> target =
-      body ? &body->gameObject() : nullptr;
+  const platform::Handle<platform::SceneObject> target = body ? &body->gameObject() : nullptr;
   auto setScale = [&target](glm::vec3 scale) {
     if (platform::SceneObject* o = target.get()) o->transform().SetLocalScale(scale);
   };
@@ -214,8 +213,7 @@ platform::Routine Transition::Waiting(float duration, std::function<void()> onEn
   if (onEnd) onEnd();
 }
 
-void Transition::Run(Menu& menu, platform::Routine routine,
-                     const std::function<void()>& callback) {
+void Transition::Run(Menu& menu, platform::Routine routine, const std::function<void()>& callback) {
   if (MenuManager* manager = MenuManager::Instance()) {
     manager->PlayTransition(menu, std::move(routine));
     return;
