@@ -273,6 +273,39 @@ try {
     await crowd.ctx.close();
   }
 
+  // The menu example: a tap on OPTIONS switches from the main menu to the options menu.
+  let menus = null;
+  await check('the menu example opens on its main menu', async () => {
+    menus = await openPage(browser, '?scene=MenuExample');
+    await waitFrames(menus.page, 5);
+    await menus.page.waitForTimeout(1500);  // the pop runs on real time
+    await settle(menus.page);
+    const colour = centreColour(await shoot(menus.page, 'menu-main'));
+    assert(near(colour, [0x39, 0x49, 0xab]), `centre ${colour}`);
+    assert(menus.errors.length === 0, `console errors: ${menus.errors.join(' | ')}`);
+    return `centre ${colour}`;
+  });
+  if (menus) {
+    await check('a tap on OPTIONS fades the options menu in', async () => {
+      const cdp = await menus.ctx.newCDPSession(menus.page);
+      // The reference layout is 1080 x 1920 matched half by width, half by height; OPTIONS sits
+      // 150 units below the centre.
+      const scale = Math.sqrt((phone.width / 1080) * (phone.height / 1920));
+      const at = { x: phone.width / 2, y: phone.height / 2 + 150 * scale, id: 1 };
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+      await settle(menus.page, 2);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await settle(menus.page, 2);
+      await menus.page.waitForTimeout(1500);
+      await settle(menus.page);
+      const colour = centreColour(await shoot(menus.page, 'menu-options'));
+      assert(near(colour, [0x00, 0x89, 0x7b]), `centre ${colour}`);
+      assert(menus.errors.length === 0, `console errors: ${menus.errors.join(' | ')}`);
+      return `centre ${colour}`;
+    });
+    await menus.ctx.close();
+  }
+
   // The game: its main scene (the page's default).
   let game = null;
   await check('the main scene loads and draws without console errors', async () => {
@@ -327,6 +360,16 @@ try {
 } finally {
   await browser.close();
   server.close();
+}
+
+// The colour at the middle of a PNG screenshot, and whether it is close to an expected one.
+function centreColour(pngBuffer) {
+  const png = PNG.sync.read(pngBuffer);
+  const i = (Math.floor(png.height / 2) * png.width + Math.floor(png.width / 2)) * 4;
+  return [png.data[i], png.data[i + 1], png.data[i + 2]];
+}
+function near(colour, expected) {
+  return colour.every((c, k) => Math.abs(c - expected[k]) <= 12);
 }
 
 // Share of sampled pixels that differ clearly between two screenshots of the same size.
