@@ -64,7 +64,20 @@ std::vector<VirtualCameraBase*> VirtualCameraBase::LiveCameras() {
              list.end());
   std::vector<VirtualCameraBase*> out;
   for (const auto& h : list)
-    if (h->IsLive()) out.push_back(h.get());
+    if (h->IsLive() && !h->ParentCamera()) out.push_back(h.get());
+  return out;
+}
+
+VirtualCameraBase* VirtualCameraBase::ParentCamera() const {
+  for (Transform* t = transform().parent(); t; t = t->parent())
+    if (auto* group = t->gameObject().GetComponent<VirtualCameraBase>()) return group;
+  return nullptr;
+}
+
+std::vector<VirtualCameraBase*> VirtualCameraBase::ChildCameras() const {
+  std::vector<VirtualCameraBase*> out;
+  for (VirtualCameraBase* c : gameObject().GetComponentsInChildren<VirtualCameraBase>(false))
+    if (c != this && c->IsLive() && c->ParentCamera() == this) out.push_back(c);
   return out;
 }
 

@@ -8,7 +8,8 @@
 //   `lookAt` it turns to face that object (plus `lookAtOffset`). Both may be set.
 // - FreeLookCamera: orbits its `follow` target at a radius and height, turning around it at
 //   `orbitSpeed` degrees per second (or held at `orbitAngle`), always looking at it.
-// Cameras with targets move their own object, so the scene shows where they are.
+// Cameras with targets move their own object, so the scene shows where they are. Groups of virtual
+// cameras (mixing, blend list, clear shot, state driven) are in virtual_camera_groups.h.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,14 @@ class VirtualCameraBase : public Behaviour {
   // Counts up each time a camera becomes live; orders cameras of equal priority.
   uint64_t liveSince() const { return liveSince_; }
 
-  // The live cameras, in the order they became live. Valid for the length of the call.
+  // The nearest virtual camera on an ancestor object: the group this camera belongs to, which
+  // shows it instead of the brain. Null for a camera of its own.
+  VirtualCameraBase* ParentCamera() const;
+  // The live cameras that belong to this one, in hierarchy order.
+  std::vector<VirtualCameraBase*> ChildCameras() const;
+
+  // The live cameras that belong to no group, in the order they became live. Valid for the length
+  // of the call.
   static std::vector<VirtualCameraBase*> LiveCameras();
 
  protected:
