@@ -26,6 +26,28 @@ THRONG_REFLECT(VantoraTools::CameraManager::ManagedFreeLook,
                VantoraTools::CameraManager::ManagedCamera) {
   type.Field("freeLook", &VantoraTools::CameraManager::ManagedFreeLook::freeLook);
 }
+THRONG_REFLECT(VantoraTools::CameraManager::ManagedClearShot,
+               "VantoraTools.CameraManager.ManagedClearShot",
+               VantoraTools::CameraManager::ManagedCamera) {
+  type.Field("clearShot", &VantoraTools::CameraManager::ManagedClearShot::clearShot);
+}
+THRONG_REFLECT(VantoraTools::CameraManager::ManagedMixingCamera,
+               "VantoraTools.CameraManager.ManagedMixingCamera",
+               VantoraTools::CameraManager::ManagedCamera) {
+  type.Field("mixingCamera", &VantoraTools::CameraManager::ManagedMixingCamera::mixingCamera);
+}
+THRONG_REFLECT(VantoraTools::CameraManager::ManagedStateDrivenCamera,
+               "VantoraTools.CameraManager.ManagedStateDrivenCamera",
+               VantoraTools::CameraManager::ManagedCamera) {
+  type.Field("stateDrivenCamera",
+             &VantoraTools::CameraManager::ManagedStateDrivenCamera::stateDrivenCamera);
+}
+THRONG_REFLECT(VantoraTools::CameraManager::ManagedBlendListCamera,
+               "VantoraTools.CameraManager.ManagedBlendListCamera",
+               VantoraTools::CameraManager::ManagedCamera) {
+  type.Field("blendListCamera",
+             &VantoraTools::CameraManager::ManagedBlendListCamera::blendListCamera);
+}
 
 namespace VantoraTools::CameraManager {
 
@@ -152,6 +174,46 @@ platform::FreeLookCamera* ManagedFreeLook::FreeLook() const {
 void ManagedFreeLook::Reset() {
   ManagedCamera::Reset();
   freeLook = dynamic_cast<platform::FreeLookCamera*>(virtualCameraBase.get());
+}
+
+platform::ClearShotCamera* ManagedClearShot::ClearShot() const {
+  if (platform::ClearShotCamera* own = clearShot.get()) return own;
+  return dynamic_cast<platform::ClearShotCamera*>(VirtualCameraBase());
+}
+
+void ManagedClearShot::Reset() {
+  ManagedCamera::Reset();
+  clearShot = dynamic_cast<platform::ClearShotCamera*>(virtualCameraBase.get());
+}
+
+platform::MixingCamera* ManagedMixingCamera::MixingCamera() const {
+  if (platform::MixingCamera* own = mixingCamera.get()) return own;
+  return dynamic_cast<platform::MixingCamera*>(VirtualCameraBase());
+}
+
+void ManagedMixingCamera::Reset() {
+  ManagedCamera::Reset();
+  mixingCamera = dynamic_cast<platform::MixingCamera*>(virtualCameraBase.get());
+}
+
+platform::StateDrivenCamera* ManagedStateDrivenCamera::StateDrivenCamera() const {
+  if (platform::StateDrivenCamera* own = stateDrivenCamera.get()) return own;
+  return dynamic_cast<platform::StateDrivenCamera*>(VirtualCameraBase());
+}
+
+void ManagedStateDrivenCamera::Reset() {
+  ManagedCamera::Reset();
+  stateDrivenCamera = dynamic_cast<platform::StateDrivenCamera*>(virtualCameraBase.get());
+}
+
+platform::BlendListCamera* ManagedBlendListCamera::BlendListCamera() const {
+  if (platform::BlendListCamera* own = blendListCamera.get()) return own;
+  return dynamic_cast<platform::BlendListCamera*>(VirtualCameraBase());
+}
+
+void ManagedBlendListCamera::Reset() {
+  ManagedCamera::Reset();
+  blendListCamera = dynamic_cast<platform::BlendListCamera*>(virtualCameraBase.get());
 }
 
 }  // namespace VantoraTools::CameraManager

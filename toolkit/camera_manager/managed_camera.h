@@ -4,8 +4,9 @@
 // view through Transition. The manager gives the current camera priority 1.
 //
 // Variants hold the same virtual camera as its specific kind: ManagedVirtualCamera (the plain
-// platform::VirtualCamera: fixed, following or looking at a target) and ManagedFreeLook (the
-// orbiting platform::FreeLookCamera).
+// platform::VirtualCamera: fixed, following or looking at a target), ManagedFreeLook (the orbiting
+// platform::FreeLookCamera), ManagedClearShot, ManagedMixingCamera, ManagedStateDrivenCamera and
+// ManagedBlendListCamera (the groups of virtual_camera_groups.h).
 //
 // The Transition and TransitionBySpeed calls forward to the manager's with this camera; callbacks
 // are optional and run at the end of the blend (see CameraManager). Main thread only.
@@ -15,6 +16,7 @@
 #include <limits>
 
 #include "platform/presentation/virtual_camera.h"
+#include "platform/presentation/virtual_camera_groups.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/component.h"
 #include "toolkit/camera_manager/transition.h"
@@ -95,6 +97,34 @@ class ManagedFreeLook : public ManagedCamera {
   platform::FreeLookCamera* FreeLook() const;
   void Reset() override;
   platform::Handle<platform::FreeLookCamera> freeLook;
+};
+
+class ManagedClearShot : public ManagedCamera {
+ public:
+  platform::ClearShotCamera* ClearShot() const;
+  void Reset() override;
+  platform::Handle<platform::ClearShotCamera> clearShot;
+};
+
+class ManagedMixingCamera : public ManagedCamera {
+ public:
+  platform::MixingCamera* MixingCamera() const;
+  void Reset() override;
+  platform::Handle<platform::MixingCamera> mixingCamera;
+};
+
+class ManagedStateDrivenCamera : public ManagedCamera {
+ public:
+  platform::StateDrivenCamera* StateDrivenCamera() const;
+  void Reset() override;
+  platform::Handle<platform::StateDrivenCamera> stateDrivenCamera;
+};
+
+class ManagedBlendListCamera : public ManagedCamera {
+ public:
+  platform::BlendListCamera* BlendListCamera() const;
+  void Reset() override;
+  platform::Handle<platform::BlendListCamera> blendListCamera;
 };
 
 using ManagedCameraType = ManagedCamera;
