@@ -3,6 +3,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/presentation/animation_curve_codec.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/scene_object.h"
 
@@ -77,8 +78,15 @@ void SizeAnimation::Update() {
 THRONG_REFLECT_ENUM(SizeAnimationPreset::Mode, "SizeAnimationPreset+Mode", "ADD", "APPLY",
                     "MULTIPLY");
 
+THRONG_REFLECT(SizeAnimationPreset::Curve, "SizeAnimationPreset+Curve") {
+  type.Field("x", &SizeAnimationPreset::Curve::x)
+      .Field("y", &SizeAnimationPreset::Curve::y)
+      .Field("z", &SizeAnimationPreset::Curve::z);
+}
+
 THRONG_REFLECT(SizeAnimationPreset, "SizeAnimationPreset", platform::Asset) {
-  type.Field("duration", &SizeAnimationPreset::duration)
+  type.Field("curve", &SizeAnimationPreset::curve)
+      .Field("duration", &SizeAnimationPreset::duration)
       .Field("loop", &SizeAnimationPreset::loop)
       .Field("mode", &SizeAnimationPreset::mode);
 }
@@ -86,6 +94,7 @@ THRONG_REFLECT(SizeAnimationPreset, "SizeAnimationPreset", platform::Asset) {
 THRONG_REFLECT(SizeAnimation, "SizeAnimation", platform::Behaviour) {
   type.Field("current", &SizeAnimation::current)
       .Field("presets", &SizeAnimation::presets)
+      .Field("curve", &SizeAnimation::curve)
       .Field("duration", &SizeAnimation::duration)
       .Field("loop", &SizeAnimation::loop)
       .Field("mode", &SizeAnimation::mode)
