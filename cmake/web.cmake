@@ -51,24 +51,31 @@ if(NOT THRONG_PLAYABLE_TARGET_URL MATCHES "^https?://[A-Za-z0-9._~:/?#@!$&()*+,;
 endif()
 
 # Makes `target` the playable advert: one HTML file, <target>.html beside it, holding the page,
-# the program and the assets (embedded in the module, the module inlined as base64), that asks
-# nothing of any server once loaded. It keeps progress in memory only (THRONG_PLAYABLE).
+# the program's script and its module with the assets embedded. The module is gzip-compressed and
+# written into the page as base64; the page inflates it with the browser's DecompressionStream and
+# instantiates it itself, so nothing is asked of any server once loaded. It keeps progress in
+# memory only (THRONG_PLAYABLE).
 function(throng_playable_program target)
   target_compile_definitions(${target} PRIVATE THRONG_PLAYABLE=1)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2
-                      -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web -sSINGLE_FILE=1
+                      -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web
                       "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets@/assets"
                       "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_throng_state_json,_throng_stats_json"
                       "-sEXPORTED_RUNTIME_METHODS=UTF8ToString")
   file(GLOB_RECURSE shipped CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shipped}
                ${CMAKE_SOURCE_DIR}/web/playable.html)
+  set(dir $<TARGET_FILE_DIR:${target}>)
   add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND sh -c "gzip -9 -n -c ${target}.wasm | base64 -w 0 > ${target}.wasm.gz.b64"
                      COMMAND ${CMAKE_COMMAND} -DSHELL=${CMAKE_SOURCE_DIR}/web/playable.html
                              -DSCRIPT=$<TARGET_FILE:${target}>
+                             -DMODULE=${dir}/${target}.wasm.gz.b64
                              -DTARGET_URL=${THRONG_PLAYABLE_TARGET_URL}
-                             -DOUT=$<TARGET_FILE_DIR:${target}>/${target}.html
+                             -DOUT=${dir}/${target}.html
                              -P ${CMAKE_SOURCE_DIR}/cmake/inline_page.cmake
-                     COMMENT "Inlining ${target}.js into ${target}.html")
+                     WORKING_DIRECTORY ${dir}
+                     COMMENT "Inlining ${target}.js and its compressed module into ${target}.html"
+                     VERBATIM)
 endfunction()
