@@ -15,6 +15,7 @@
 #include "platform/presentation/animator.h"
 #include "platform/presentation/renderer.h"
 #include "platform/engine/engine.h"
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/routine_runner.h"
 #include "game/presentation/game_sounds.h"
 

@@ -15,7 +15,7 @@
 #include "platform/physics/layer_mask.h"
 #include "platform/presentation/material.h"
 #include "platform/presentation/particle_system.h"
-#include "platform/reflection/type_registry.h"
+#include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
 

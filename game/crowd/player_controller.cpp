@@ -20,6 +20,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/routine_runner.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"

@@ -19,7 +19,7 @@
 #include "platform/base/event.h"
 #include "platform/content/template.h"
 #include "platform/presentation/particle_system.h"
-#include "platform/reflection/type_registry.h"
+#include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/component.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/scene_object.h"

@@ -11,6 +11,7 @@
 #include "platform/presentation/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/display/screen.h"
+#include "platform/reflection/type_registry.h"
 
 void InputManager::InitSingleton() {
   _instance.Register(*this);

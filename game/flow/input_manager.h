@@ -9,7 +9,7 @@
 #pragma once
 
 #include "game/support/single_instance.h"
-#include "platform/reflection/type_registry.h"
+#include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 

@@ -7,6 +7,7 @@
 
 #include "game/flow/game_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/reflection/type_registry.h"
 #include "platform/tween/tween_runner.h"
 
 namespace {

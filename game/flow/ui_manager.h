@@ -15,7 +15,7 @@
 
 #include "game/support/single_instance.h"
 #include "platform/base/event.h"
-#include "platform/reflection/type_registry.h"
+#include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/routine.h"

@@ -9,6 +9,7 @@
 #include "platform/base/clock.h"
 #include "platform/presentation/render_settings.h"
 #include "platform/engine/engine.h"
+#include "platform/reflection/type_registry.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_runner.h"
 

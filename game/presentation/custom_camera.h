@@ -17,7 +17,7 @@
 #include "platform/base/color.h"
 #include "platform/base/event.h"
 #include "platform/presentation/camera.h"
-#include "platform/reflection/type_registry.h"
+#include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
 

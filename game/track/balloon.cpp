@@ -10,6 +10,7 @@
 #include "game/support/crowd_random.h"
 #include "platform/base/clock.h"
 #include "platform/engine/engine.h"
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/transform.h"
 
 int Balloon::ColouredSlot(const platform::Renderer& pRenderer) {

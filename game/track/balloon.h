@@ -15,7 +15,7 @@
 #include "platform/base/color.h"
 #include "platform/presentation/material.h"
 #include "platform/presentation/renderer.h"
-#include "platform/reflection/type_registry.h"
+#include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
 

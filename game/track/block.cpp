@@ -8,6 +8,7 @@
 #include "game/crowd/player_controller.h"
 #include "game/support/utils.h"
 #include "platform/presentation/renderer.h"
+#include "platform/reflection/type_registry.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"

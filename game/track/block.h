@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/base/color.h"
-#include "platform/reflection/type_registry.h"
+#include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
 

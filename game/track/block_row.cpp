@@ -13,6 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "game/presentation/game_sounds.h"
+#include "platform/reflection/type_registry.h"
 
 namespace {
 std::string HitPointsProblemText() {

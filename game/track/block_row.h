@@ -10,7 +10,7 @@
 #include "platform/content/template.h"
 #include "platform/base/color.h"
 #include "platform/presentation/particle_system.h"
-#include "platform/reflection/type_registry.h"
+#include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/component.h"
 
 class Block;

@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/physics/collider.h"
 #include "platform/presentation/renderer.h"
+#include "platform/reflection/type_registry.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/text.h"
 

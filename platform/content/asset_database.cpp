@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/content/object_builder.h"
+#include "platform/content/internal/object_builder.h"
 #include "platform/content/template.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"

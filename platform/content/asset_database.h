@@ -19,7 +19,6 @@
 
 #include "platform/content/asset.h"
 #include "platform/base/json_io.h"
-#include "platform/reflection/type_registry.h"
 
 namespace platform {
 

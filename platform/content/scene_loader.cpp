@@ -1,7 +1,7 @@
 #include "platform/content/scene_loader.h"
 
 #include "platform/content/asset_database.h"
-#include "platform/content/object_builder.h"
+#include "platform/content/internal/object_builder.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 

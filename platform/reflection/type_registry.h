@@ -45,6 +45,7 @@
 #include "platform/base/json_io.h"
 #include "platform/reflection/field_codec.h"
 #include "platform/reflection/load_context.h"
+#include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/object.h"
 
 namespace platform {
@@ -425,10 +426,6 @@ class TypeBuilder {
   bool lastIsField_ = true;
 };
 
-// Registration bodies are members of Reflector<C> so that THRONG_REFLECT_FRIEND can grant access.
-template <class C>
-struct Reflector;
-
 namespace detail {
 template <class C, class... Bases>
 struct TypeRegistrar {
@@ -510,8 +507,3 @@ struct EnumRegistrar {
       __VA_ARGS__                                                                               \
     }                                                                                           \
   }
-
-// In a class body: lets the class's registration name its private members.
-#define THRONG_REFLECT_FRIEND \
-  template <class>            \
-  friend struct ::platform::Reflector

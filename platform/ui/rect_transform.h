@@ -22,7 +22,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/reflection/type_registry.h"
+#include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/component.h"
 #include "platform/ui/rect.h"
 

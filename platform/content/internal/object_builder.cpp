@@ -1,4 +1,4 @@
-#include "platform/content/object_builder.h"
+#include "platform/content/internal/object_builder.h"
 
 #include <algorithm>
 #include <deque>
