@@ -4,10 +4,14 @@
 
 #include "platform/content/internal/object_builder.h"
 #include "platform/content/template.h"
+#include "platform/base/installed.h"
 #include "platform/base/log.h"
-#include "platform/engine/engine.h"
 
 namespace platform {
+
+// Asset references read through reflection load from the installed database.
+static const bool kAssetLookupInstalled =
+    InstallAssetLookup([](const std::string& path) -> Asset& { return Assets().Load(path); });
 
 namespace {
 
@@ -199,14 +203,8 @@ void AssetDatabase::Clear() {
   added_.clear();
 }
 
-AssetDatabase& AssetsOf(const Engine& engine) {
-  if (!engine.config().assetsDir.empty())
-    return AssetDatabase::ForFolder(engine.config().assetsDir);
-  return AssetDatabase::ForFolder(std::filesystem::path(THRONG_SOURCE_DIR) / "assets");
-}
-
 AssetDatabase& Assets() {
-  if (Engine::HasCurrent()) return AssetsOf(Engine::Current());
+  if (AssetDatabase* installed = Installed<AssetDatabase>::get()) return *installed;
   return AssetDatabase::ForFolder(std::filesystem::path(THRONG_SOURCE_DIR) / "assets");
 }
 

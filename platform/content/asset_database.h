@@ -3,9 +3,11 @@
 // a JSON file named by its path under the folder without ".json" ("levels/Level_01"). A loaded
 // asset is cached and shared read-only for the rest of the run; the database owns it.
 //
-// Assets() is the database of the current engine's assets folder (EngineConfig::assetsDir, or
-// the source tree's assets/ when that is empty, or when no engine exists). Databases are kept per
-// folder for the whole run, so assets outlive the engine that first loaded them.
+// Assets() is the installed database: the current engine's assets folder (EngineConfig::assetsDir,
+// or the source tree's assets/ when that is empty; AssetsOf in platform/engine/engine.h), or the
+// source tree's assets/ when no engine exists. Databases are kept per folder for the whole run, so
+// assets outlive the engine that first loaded them. Content installs the lookup that reflection
+// uses for asset references (platform/reflection/load_context.h) to read from Assets().
 //
 // Resources::Load<T>(name) loads "resources/<name>" (assets/resources/<name>.json): settings
 // assets and the templates code asks for by name live there.
@@ -17,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "platform/base/json_io.h"
 
 namespace platform {
@@ -65,12 +67,8 @@ class AssetDatabase {
   std::vector<std::string> added_;    // cached during the current outermost load
 };
 
-class Engine;
-
-// The database of the current engine's assets folder.
+// The installed database (the current engine's), else the source tree's assets/.
 AssetDatabase& Assets();
-// The database of this engine's assets folder.
-AssetDatabase& AssetsOf(const Engine& engine);
 
 class Resources {
  public:

@@ -3,7 +3,6 @@
 #include "platform/content/asset_database.h"
 #include "platform/content/internal/object_builder.h"
 #include "platform/base/log.h"
-#include "platform/engine/engine.h"
 
 namespace platform {
 
@@ -21,9 +20,7 @@ SceneBuilder ContentSceneBuilder(const std::string& name, AssetDatabase& databas
   };
 }
 
-int RegisterContentScenes(Engine& engine) {
-  AssetDatabase& db = AssetsOf(engine);
-  SceneManager& scenes = engine.scenes();
+int RegisterContentScenes(SceneManager& scenes, AssetDatabase& db) {
   scenes.SetFallbackBuilder([&db](const std::string& name) -> SceneBuilder {
     if (!db.Exists("scenes/" + name)) return nullptr;
     return ContentSceneBuilder(name, db);

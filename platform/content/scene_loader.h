@@ -13,14 +13,14 @@
 namespace platform {
 
 class AssetDatabase;
-class Engine;
 
 // The builder of the content scene `name` (assets/scenes/<name>.json from `database`).
 SceneBuilder ContentSceneBuilder(const std::string& name, AssetDatabase& database);
 
-// Adds the build list's scenes to engine.scenes() in order and makes every other scene file
-// loadable by name. A missing build list leaves the list empty; a malformed one is logged as an
-// error. Returns the number of scenes added. Front-ends call it once after making the engine.
-int RegisterContentScenes(Engine& engine);
+// Adds the build list's scenes of `db` (scenes/build.json) to `scenes` in order and makes every
+// other scene file loadable by name. A missing build list leaves the list empty; a malformed one
+// is logged as an error. Returns the number of scenes added. Front-ends call it once after making
+// the engine, through RegisterContentScenes(Engine&) in platform/engine/engine.h.
+int RegisterContentScenes(SceneManager& scenes, AssetDatabase& db);
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 #include "platform/content/internal/object_builder.h"
 #include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/engine/engine.h"
+#include "platform/scene/behaviour_lifecycle.h"
+#include "platform/scene/scene.h"
 
 THRONG_REFLECT(platform::Template, "platform.Template", platform::Asset) {
   type.Abstract();
@@ -33,11 +34,6 @@ std::unique_ptr<Template> Template::FromJson(Json tree, std::string file, AssetD
 
 namespace {
 
-struct SuspendGuard {
-  explicit SuspendGuard(Engine& e) : engine(e) { engine.SuspendCallbacks(); }
-  ~SuspendGuard() { engine.ResumeCallbacks(); }
-  Engine& engine;
-};
 
 struct Placement {
   bool world = false;
@@ -45,18 +41,18 @@ struct Placement {
   glm::quat rotation{1, 0, 0, 0};
 };
 
-SceneObject* Finish(Engine& engine, SceneObject* root, const Placement& placement) {
+SceneObject* Finish(SceneObject* root, const Placement& placement) {
   if (placement.world) {
     root->transform().SetPosition(placement.position);
     root->transform().SetRotation(placement.rotation);
   }
   root->SetName(root->name() + "(Clone)");
-  if (!engine.callbacksSuspended() && root->activeInHierarchy()) engine.Activate(*root);
+  BehaviourLifecycle& lifecycle = root->scenes().lifecycle();
+  if (!lifecycle.callbacksSuspended() && root->activeInHierarchy()) lifecycle.Activate(*root);
   return root;
 }
 
 SceneObject* CopyTemplate(const Template& original, Transform* parent, const Placement& placement) {
-  Engine& engine = Engine::Current();
   SceneObject* root = nullptr;
   try {
     AssetDatabase& db = original.database() ? *original.database() : Assets();
@@ -65,7 +61,7 @@ SceneObject* CopyTemplate(const Template& original, Transform* parent, const Pla
     Log::Error(std::string("Instantiate refused: ") + e.what());
     return nullptr;
   }
-  return Finish(engine, root, placement);
+  return Finish(root, placement);
 }
 
 std::string PathOf(const SceneObject& object) {
@@ -76,7 +72,7 @@ std::string PathOf(const SceneObject& object) {
 }
 
 SceneObject* CopyLive(SceneObject& original, Transform* parent, const Placement& placement) {
-  Engine& engine = Engine::Current();
+  SceneManager& scenes = original.scenes();
   TypeRegistry& registry = TypeRegistry::Global();
   // The original's tree, taken before anything is made (the parent may lie inside it).
   struct Item {
@@ -101,7 +97,7 @@ SceneObject* CopyLive(SceneObject& original, Transform* parent, const Placement&
 
   SceneObject* root = nullptr;
   {
-    SuspendGuard suspend(engine);
+    SuspendedCallbacks suspend(scenes.lifecycle());
     CopyContext context;
     struct Pair {
       const Component* from;
@@ -114,7 +110,7 @@ SceneObject* CopyLive(SceneObject& original, Transform* parent, const Placement&
       const SceneObject& from = *items[i].from;
       Transform* into = items[i].parent < 0 ? parent : &made[items[i].parent]->transform();
       SceneObject* copy =
-          engine.CreateObject(from.name(), into ? into->gameObject().scene() : nullptr);
+          scenes.CreateObject(from.name(), into ? into->gameObject().scene() : nullptr);
       if (into) copy->transform().SetParent(into, false);
       made[i] = copy;
       copy->SetActive(from.activeSelf());
@@ -150,7 +146,7 @@ SceneObject* CopyLive(SceneObject& original, Transform* parent, const Placement&
     place.position = original.transform().position();
     place.rotation = original.transform().rotation();
   }
-  return Finish(engine, root, place);
+  return Finish(root, place);
 }
 
 }  // namespace

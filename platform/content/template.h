@@ -27,7 +27,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "platform/base/json_io.h"
 #include "platform/reflection/field_codec.h"
 #include "platform/scene/scene_object.h"

@@ -1,6 +1,8 @@
-// The engine: owns the clock, the scenes, the routines, physics, tweens, input, stored settings and
-// the outside services, and runs one frame at a time. One engine is current at a time (tests make
-// their own); engine() reaches it from behaviours.
+// The engine: owns the clock, the scenes, the routines, the behaviours' bookkeeping, physics,
+// tweens, input, stored settings and the outside services, and runs one frame at a time. It makes
+// each system with the clock and screen it needs, installs the systems that static calls reach
+// (platform/base/installed.h), and connects physics' trigger reports to the behaviours. One engine
+// is current at a time (tests make their own); engine() reaches it from game code.
 //
 // One frame (Step): clock, input, pending first starts, physics steps at the fixed interval with
 // trigger reports, per-frame calls, routines, tweens, after-update calls, scene loading progress,
@@ -20,6 +22,8 @@
 
 namespace platform {
 
+class AssetDatabase;
+class BehaviourRegistry;
 class Clock;
 class Input;
 class PhysicsWorld;
@@ -59,6 +63,8 @@ class Engine {
   TweenRunner& tweens() { return *tweens_; }
   Input& input() { return *input_; }
   RoutineRunner& routines() { return *routines_; }
+  // The behaviours' bookkeeping (platform/engine/internal/behaviour_registry.h); not for game code.
+  BehaviourRegistry& behaviours() { return *behaviours_; }
   StoredSettings& settings();  // opened on first use from <dataDir>/settings.json
   Screen& screen() { return *screen_; }
   RenderSettings& renderSettings() { return *renderSettings_; }  // fog, ambient light
@@ -97,89 +103,39 @@ class Engine {
   // others in load order.
   template <class F>
   void ForEachObject(bool includeInactive, F&& visit) {
-    for (auto& scene : scenes_->allScenes())
-      for (SceneObject* root : std::vector<SceneObject*>(scene->GetRootGameObjects()))
-        root->VisitDepthFirst(includeInactive, [&](const SceneObject& o) {
-          visit(const_cast<SceneObject&>(o));
-          return true;
-        });
+    scenes_->ForEachObject(includeInactive, std::forward<F>(visit));
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) {
-    T* found = nullptr;
-    ForEachObject(includeInactive, [&](SceneObject& o) {
-      if (!found) found = o.GetComponent<T>();
-    });
-    return found;
+    return scenes_->FindObjectOfType<T>(includeInactive);
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    std::vector<T*> out;
-    ForEachObject(includeInactive, [&](SceneObject& o) { o.GetComponents(out); });
-    return out;
+    return scenes_->FindObjectsOfType<T>(includeInactive);
   }
-
-  // --- Used by the scene model; not for game code ---
-  // While suspended (content building), adding components runs no callbacks; Activate runs them.
-  void SuspendCallbacks() { ++suspended_; }
-  void ResumeCallbacks() { --suspended_; }
-  bool callbacksSuspended() const { return suspended_ > 0; }
-  // Runs creation and enable callbacks for an object tree that became live (loaded or activated).
-  void Activate(SceneObject& root);
-  void OnBehaviourAdded(Behaviour& b);
-  void OnActivationChanged(SceneObject& object, bool nowActive);
-  void OnBehaviourEnabledChanged(Behaviour& b);
-  // Runs OnDisable/OnDestroy for a tree and deletes it.
-  void DeleteTree(SceneObject* object);
-  // Trigger report from physics: OnTriggerEnter on the awake behaviours of `target`'s active object
-  // (enabled or not, as the engine always did), with the other collider.
-  void SendTriggerEnter(SceneObject& target, Collider& other);
 
   Event<bool> focusChanged;
 
  private:
-  void RunPendingStarts();
-  void CallEnable(Behaviour& b);
-  void CallDisable(Behaviour& b);
-  void RemoveBehaviour(Behaviour& b);
-  void CompactBehaviours();
-  void MergeAdded();
-  template <class F>
-  void ForEachStarted(F&& call);
-  void EndOfFrame();
-  void DeleteComponent(Component* c);
+  struct Installs;
 
   EngineConfig config_;
   std::unique_ptr<Clock> clock_;
-  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Screen> screen_;
   std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<BehaviourRegistry> behaviours_;
+  std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<TweenRunner> tweens_;
   std::unique_ptr<Input> input_;
-  std::unique_ptr<Screen> screen_;
   std::unique_ptr<RenderSettings> renderSettings_;
   std::unique_ptr<StoredSettings> settings_;
   std::unique_ptr<Haptics> haptics_;
   std::unique_ptr<AudioOutput> audio_;
   std::unique_ptr<AnalyticsSink> analytics_;
-
-  // Live behaviours sorted by (execution order, creation order); removed ones become null and are
-  // compacted at the end of the frame. New behaviours wait in added_ until the next phase.
-  std::vector<Behaviour*> behaviours_;
-  std::vector<Behaviour*> added_;
-  std::vector<Behaviour*> startQueue_;
-  uint64_t nextCreationIndex_ = 1;
-  bool behavioursDirty_ = false;
-
-  struct DelayedDestroy {
-    Handle<Object> target;
-    double at;
-  };
-  std::vector<DelayedDestroy> delayed_;
-  std::vector<Handle<Object>> destroyQueue_;
+  std::unique_ptr<Installs> installs_;  // last: uninstalled before the systems go
 
   double fixedAccumulator_ = 0;
-  int suspended_ = 0;
   bool inFrame_ = false;
   bool quitRequested_ = false;
   bool shutDown_ = false;
@@ -189,5 +145,13 @@ class Engine {
 inline Engine& engine() {
   return Engine::Current();
 }
+
+// --- Content of an engine's assets folder (platform/content) ---
+// The database of this engine's assets folder (EngineConfig::assetsDir, or the source tree's
+// assets/ when that is empty).
+AssetDatabase& AssetsOf(const Engine& engine);
+// Adds the build list's scenes of the engine's assets folder to engine.scenes(); see
+// platform/content/scene_loader.h.
+int RegisterContentScenes(Engine& engine);
 
 }  // namespace platform

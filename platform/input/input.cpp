@@ -26,7 +26,7 @@ bool Finished(TouchPhase phase) {
 
 }  // namespace
 
-Input::Input() = default;
+Input::Input(const Clock* clock, const Screen* screen) : clock_(clock), screen_(screen) {}
 Input::~Input() = default;
 
 void Input::SetSource(std::unique_ptr<InputSource> source) {
@@ -56,7 +56,7 @@ void Input::BeginFrame(double unscaledTime) {
   // Events carried over from the last frame come first; the buffers swap, so none reallocates.
   events_.clear();
   events_.swap(carried_);
-  if (source_) source_->Poll(unscaledTime, events_);
+  if (source_) source_->Poll(PollContext{unscaledTime, clock_, screen_}, events_);
   for (const PointerEvent& event : events_) Apply(event);
 
   touches_.clear();

@@ -1,5 +1,6 @@
 // Touches and the primary pointer for the current frame, read from one input source at the start
-// of every frame. The engine owns the input; the input owns its source.
+// of every frame. The engine owns the input and makes it with its clock and screen, which the input
+// hands to its source when it polls; the input owns its source.
 //
 // Phases per frame: a touch is Began on the frame its press arrives, Moved on a later frame when
 // its position changed since the previous frame, Stationary otherwise, and Ended (or Canceled) on
@@ -23,9 +24,13 @@
 
 namespace platform {
 
+class Clock;
+class Screen;
+
 class Input {
  public:
-  Input();
+  // Both may be null (an input on its own, in tests); both outlive the input.
+  explicit Input(const Clock* clock = nullptr, const Screen* screen = nullptr);
   ~Input();
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
@@ -74,6 +79,8 @@ class Input {
   void Begin(const PointerEvent& event);
   const Touch* Primary() const;
 
+  const Clock* clock_;
+  const Screen* screen_;
   std::unique_ptr<InputSource> source_;
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;

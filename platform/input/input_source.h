@@ -9,6 +9,9 @@
 
 namespace platform {
 
+class Clock;
+class Screen;
+
 enum class PointerEventKind : int32_t { Down = 0, Move = 1, Up = 2, Cancel = 3 };
 
 struct PointerEvent {
@@ -18,11 +21,19 @@ struct PointerEvent {
   glm::vec2 position{0.0f};  // pixels, origin at the screen's lower-left corner
 };
 
+// What the input knows when it polls: the unscaled time, and the game clock and the screen it was
+// made with (null when it has none).
+struct PollContext {
+  double now = 0;
+  const Clock* clock = nullptr;
+  const Screen* screen = nullptr;
+};
+
 class InputSource {
  public:
   virtual ~InputSource() = default;
-  // Appends, in order, the events that happened up to `now` and were not returned before.
-  virtual void Poll(double now, std::vector<PointerEvent>& out) = 0;
+  // Appends, in order, the events that happened up to `at.now` and were not returned before.
+  virtual void Poll(const PollContext& at, std::vector<PointerEvent>& out) = 0;
 };
 
 }  // namespace platform

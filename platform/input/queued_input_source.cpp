@@ -2,8 +2,8 @@
 
 namespace platform {
 
-void QueuedInputSource::Poll(double now, std::vector<PointerEvent>& out) {
-  while (head_ < queue_.size() && queue_[head_].time <= now) out.push_back(queue_[head_++]);
+void QueuedInputSource::Poll(const PollContext& at, std::vector<PointerEvent>& out) {
+  while (head_ < queue_.size() && queue_[head_].time <= at.now) out.push_back(queue_[head_++]);
   // Drop what was handed out once that is most of the buffer, so it does not grow without end.
   if (head_ == queue_.size()) {
     queue_.clear();

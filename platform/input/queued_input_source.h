@@ -15,8 +15,8 @@ class QueuedInputSource : public InputSource {
     queue_.push_back({time, kind, fingerId, position});
   }
   // Hands out events in the order they were pushed, up to the first one stamped later than
-  // `now`, which waits with everything after it.
-  void Poll(double now, std::vector<PointerEvent>& out) override;
+  // `at.now`, which waits with everything after it.
+  void Poll(const PollContext& at, std::vector<PointerEvent>& out) override;
 
   size_t pending() const { return queue_.size() - head_; }
   void Clear();

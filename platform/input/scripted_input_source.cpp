@@ -8,7 +8,6 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/json_io.h"
-#include "platform/engine/engine.h"
 #include "platform/display/screen.h"
 
 namespace platform {
@@ -116,17 +115,15 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Load(const std::filesy
   return Parse(text.str(), path.string());
 }
 
-void ScriptedInputSource::Poll(double now, std::vector<PointerEvent>& out) {
-  const bool engineClock = useGameClock && Engine::HasCurrent();
-  const double t = engineClock ? static_cast<double>(engine().clock().time()) : now;
+void ScriptedInputSource::Poll(const PollContext& at, std::vector<PointerEvent>& out) {
+  const bool gameClock = useGameClock && at.clock;
+  const double t = gameClock ? static_cast<double>(at.clock->time()) : at.now;
   // The clock reads in single precision: a step written as 0.1 is due when the clock reads 0.1f,
   // whichever way the rounding went.
   const double due = t + 1e-6 + std::fabs(t) * 1e-6;
-  float width = static_cast<float>(Screen().width), height = static_cast<float>(Screen().height);
-  if (Engine::HasCurrent()) {
-    width = static_cast<float>(engine().screen().width);
-    height = static_cast<float>(engine().screen().height);
-  }
+  const Screen screen = at.screen ? *at.screen : Screen();
+  const float width = static_cast<float>(screen.width);
+  const float height = static_cast<float>(screen.height);
   while (next_ < steps_.size() && steps_[next_].time <= due) {
     const Step& s = steps_[next_++];
     out.push_back({s.time, s.kind, 0, {s.at.x * width, s.at.y * height}});

@@ -3,7 +3,7 @@
 //   <game-clock seconds> down|move|up <x> <y>
 //
 // x and y are fractions of the screen (0 to 1, origin at the lower-left corner), turned into
-// pixels with the current engine's screen size when the event is delivered. Blank lines and lines
+// pixels with the input's screen size when the event is delivered. Blank lines and lines
 // starting with '#' are skipped. Times must not go backwards; a finger must be down to move or be
 // lifted, and up to go down.
 #pragma once
@@ -34,9 +34,10 @@ class ScriptedInputSource : public InputSource {
 
   explicit ScriptedInputSource(std::vector<Step> steps) : steps_(std::move(steps)) {}
 
-  // Delivers the steps due by the current engine's game clock (finger 0). Without an engine, or
-  // with useGameClock false, steps are due by `now` (the unscaled clock the input passes).
-  void Poll(double now, std::vector<PointerEvent>& out) override;
+  // Delivers the steps due by the input's game clock (finger 0). Without one, or with
+  // useGameClock false, steps are due by `at.now` (the unscaled clock). Without a screen, the
+  // default screen size turns fractions into pixels.
+  void Poll(const PollContext& at, std::vector<PointerEvent>& out) override;
   bool useGameClock = true;
 
   const std::vector<Step>& steps() const { return steps_; }

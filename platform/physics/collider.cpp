@@ -7,7 +7,7 @@
 
 #include "platform/physics/physics_world.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/engine/engine.h"
+#include "platform/base/installed.h"
 #include "platform/scene/transform.h"
 
 namespace platform {
@@ -43,7 +43,7 @@ Placement Place(const Transform& t, const glm::vec3& localCenter) {
 }  // namespace
 
 Collider::Collider() {
-  if (Engine::HasCurrent()) Engine::Current().physics().Register(*this);
+  if (PhysicsWorld* world = Installed<PhysicsWorld>::get()) world->Register(*this);
 }
 
 Collider::~Collider() {

@@ -1,7 +1,7 @@
 // Colliders: trigger volumes on scene objects (box, sphere, capsule), placed in the world through
 // the object's transform (position, rotation and lossy scale). A collider is a component owned by
 // its scene object; add it with SceneObject::AddComponent (never construct one on its own). It
-// joins the current engine's physics world when created and leaves it when destroyed. Only enabled
+// joins the installed physics world (the engine's) when created and leaves it when destroyed. Only enabled
 // colliders on active objects that are not being destroyed take part in trigger detection.
 #pragma once
 

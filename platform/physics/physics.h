@@ -1,5 +1,5 @@
-// Physics settings reached without naming the engine: the layer collision matrix of the current
-// engine's physics world.
+// Physics settings reached without naming the engine: the layer collision matrix of the installed
+// physics world (the current engine's).
 #pragma once
 
 namespace platform {

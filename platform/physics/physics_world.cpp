@@ -6,7 +6,6 @@
 
 #include "platform/base/log.h"
 #include "platform/physics/collider.h"
-#include "platform/engine/engine.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform {
@@ -224,18 +223,19 @@ void PhysicsWorld::Report() {
   // The proxies' raw pointers are not used past this point: callbacks below may delete colliders.
   proxies_.clear();
 
-  if (!Engine::HasCurrent()) {
+  if (!triggerHandler_) {
     entered_.clear();
     return;
   }
-  Engine& engine = Engine::Current();
+  // A copy: a callback may replace the handler.
+  const TriggerHandler handler = triggerHandler_;
   // Each side is checked again just before its delivery, since an earlier callback of this step
   // may have disabled, deactivated or destroyed either collider or object.
   auto deliver = [&](const Handle<Collider>& to, const Handle<Collider>& other) {
     Collider* target = to.get();
     Collider* with = other.get();
     if (!target || !with || !TakesPart(*target) || !TakesPart(*with)) return;
-    engine.SendTriggerEnter(target->gameObject(), *with);
+    handler(target->gameObject(), *with);
   };
   for (size_t i = 0; i < entered_.size(); ++i) {
     deliver(entered_[i].first, entered_[i].second);

@@ -1,5 +1,6 @@
-// Trigger detection between colliders, stepped at the fixed interval. The engine owns one world;
-// colliders register with it while they live. Each step finds the pairs of colliders that overlap
+// Trigger detection between colliders, stepped at the fixed interval. The engine owns one world,
+// installs it (colliders made while it is installed register with it and leave it when they go),
+// and sets the handler that receives its trigger reports. Each step finds the pairs of colliders that overlap
 // now and did not at the previous step (one of them a trigger, their layers colliding) and reports
 // each such pair once to both objects, lower instance id first. Two colliders of one object never
 // make a pair; a collider whose object's layer is outside 0..31 uses the layer's low five bits.
@@ -12,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/physics/shapes.h"
@@ -29,7 +31,12 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // One physics step: reports every newly overlapping pair through the current engine. Trigger
+  // Receives each newly overlapping pair, once for each side: the object whose behaviours are told
+  // and the other collider. Without a handler, steps find contacts and report them to no one.
+  using TriggerHandler = std::function<void(SceneObject& target, Collider& other)>;
+  void SetTriggerHandler(TriggerHandler handler) { triggerHandler_ = std::move(handler); }
+
+  // One physics step: reports every newly overlapping pair to the trigger handler. Trigger
   // callbacks may create, disable, deactivate or destroy colliders and objects (also immediately);
   // a pair is delivered only while both colliders exist, are enabled and their objects active and
   // not being destroyed. Calling Step from inside a trigger callback is refused with an error.
@@ -60,6 +67,8 @@ class PhysicsWorld {
   void GatherProxies();
   void FindOverlaps();
   void Report();
+
+  TriggerHandler triggerHandler_;
 
   struct Proxy {
     Collider* collider;

@@ -3,7 +3,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/engine/engine.h"
+#include "platform/scene/scene.h"
 
 THRONG_REFLECT_ENUM_VALUES(platform::AnimatorParameterType,
                            "platform.AnimatorControllerParameterType", {"Float", 1}, {"Int", 3},
@@ -86,7 +86,7 @@ void Animator::Rebind() {
 }
 
 void Animator::Update() {
-  stateTime_ += engine().clock().deltaTime() * speed;
+  stateTime_ += gameObject().scenes().clock().deltaTime() * speed;
 }
 
 }  // namespace platform

@@ -3,7 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/reflection/type_registry.h"
-#include "platform/engine/engine.h"
+#include "platform/base/installed.h"
+#include "platform/scene/scene.h"
 #include "platform/display/screen.h"
 
 THRONG_REFLECT(platform::Camera, "platform.Camera", platform::Behaviour) {
@@ -22,7 +23,9 @@ namespace platform {
 
 Camera* Camera::main() {
   Camera* found = nullptr;
-  engine().ForEachObject(false, [&](SceneObject& o) {
+  SceneManager* scenes = Installed<SceneManager>::get();
+  if (!scenes) return nullptr;
+  scenes->ForEachObject(false, [&](SceneObject& o) {
     if (found || o.tag != "MainCamera") return;
     if (Camera* c = o.GetComponent<Camera>(); c && c->enabled()) found = c;
   });
@@ -44,18 +47,18 @@ glm::mat4 Camera::projectionMatrix(float aspectRatio) const {
 }
 
 float Camera::aspect() const {
-  const Screen& s = engine().screen();
+  const Screen& s = gameObject().scenes().screen();
   return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
 }
 
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
-  const Screen& s = engine().screen();
+  const Screen& s = gameObject().scenes().screen();
   return {s.width > 0 ? screen.x / static_cast<float>(s.width) : 0.0f,
           s.height > 0 ? screen.y / static_cast<float>(s.height) : 0.0f, screen.z};
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
-  const Screen& s = engine().screen();
+  const Screen& s = gameObject().scenes().screen();
   return {viewport.x * static_cast<float>(s.width), viewport.y * static_cast<float>(s.height),
           viewport.z};
 }

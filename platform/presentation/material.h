@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "platform/base/color.h"
 
 namespace platform {

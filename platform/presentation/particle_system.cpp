@@ -2,7 +2,8 @@
 
 #include "platform/base/clock.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/engine/engine.h"
+#include "platform/scene/behaviour_lifecycle.h"
+#include "platform/scene/scene.h"
 
 THRONG_REFLECT_ENUM(platform::ParticleStopAction, "platform.ParticleSystemStopAction", "None",
                     "Disable", "Destroy");
@@ -67,7 +68,7 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
 
 void ParticleSystem::Update() {
   if (!playing_) return;
-  const float dt = engine().clock().deltaTime();
+  const float dt = gameObject().scenes().clock().deltaTime();
   runTime_ += dt;
   if (emitting_) {
     emittedFor_ += dt;
@@ -87,7 +88,7 @@ void ParticleSystem::Update() {
         gameObject().SetActive(false);
         break;
       case ParticleStopAction::Destroy:
-        engine().Destroy(&gameObject());
+        gameObject().scenes().lifecycle().Destroy(&gameObject());
         break;
     }
   }

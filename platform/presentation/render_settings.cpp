@@ -1,7 +1,7 @@
 #include "platform/presentation/render_settings.h"
 
 #include "platform/reflection/type_registry.h"
-#include "platform/engine/engine.h"
+#include "platform/base/installed.h"
 
 THRONG_REFLECT(platform::RenderSettings, "platform.RenderSettings") {
   using R = platform::RenderSettings;
@@ -18,7 +18,7 @@ THRONG_REFLECT(platform::SceneLighting, "platform.SceneLighting", platform::Beha
 namespace platform {
 
 void SceneLighting::Awake() {
-  engine().renderSettings() = settings;
+  if (RenderSettings* installed = Installed<RenderSettings>::get()) *installed = settings;
 }
 
 }  // namespace platform

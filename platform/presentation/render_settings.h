@@ -1,5 +1,6 @@
-// Scene-wide drawing settings: fog and ambient light, one set owned by the engine. A scene's
-// SceneLighting behaviour writes its authored values into it when the scene loads.
+// Scene-wide drawing settings: fog and ambient light, one set owned and installed by the engine
+// (engine().renderSettings() for game code). A scene's SceneLighting behaviour writes its authored
+// values into the installed set when the scene loads.
 #pragma once
 
 #include "platform/base/color.h"
@@ -7,7 +8,6 @@
 
 namespace platform {
 
-// Read and written through engine().renderSettings().
 struct RenderSettings {
   bool fog = false;
   Color fogColor = Color(0.5f, 0.5f, 0.5f, 1);

@@ -31,7 +31,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "platform/base/color.h"
 #include "platform/base/json_io.h"
 #include "platform/reflection/load_context.h"

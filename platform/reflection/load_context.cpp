@@ -1,9 +1,10 @@
 #include "platform/reflection/load_context.h"
 
-#include "platform/content/asset_database.h"
+#include "platform/base/installed.h"
 #include "platform/reflection/reference_target.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/engine/engine.h"
+#include "platform/scene/asset.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 
@@ -15,7 +16,17 @@ bool AtStart(const std::string& where) {
 std::string Joined(const std::string& where, std::string_view what) {
   return where + (AtStart(where) ? "" : ": ") + std::string(what);
 }
+
+AssetLookup& InstalledLookup() {
+  static AssetLookup lookup;
+  return lookup;
+}
 }  // namespace
+
+bool InstallAssetLookup(AssetLookup lookup) {
+  InstalledLookup() = std::move(lookup);
+  return true;
+}
 
 LoadContext::Scope::Scope(LoadContext& context, std::string_view segment)
     : context_(context), length_(context.where_.size()) {
@@ -47,9 +58,9 @@ void LoadContext::FailReference(std::string_view what) const {
 
 Object* LoadContext::ResolveReference(const Json& ref, const TypeInfo& wanted) {
   const ReferenceValue value = ParseReference(ref, *this);
-  if (Engine::HasCurrent()) {
+  if (const SceneManager* scenes = Installed<SceneManager>::get()) {
     SceneObject* found = nullptr;
-    for (auto& scene : engine().scenes().allScenes()) {
+    for (auto& scene : scenes->allScenes()) {
       found = FindInRoots(scene->GetRootGameObjects(), value.path);
       if (found) break;
     }
@@ -59,9 +70,11 @@ Object* LoadContext::ResolveReference(const Json& ref, const TypeInfo& wanted) {
 }
 
 Asset* LoadContext::LoadAsset(const std::string& path, const TypeInfo& wanted) {
+  const AssetLookup& lookup = InstalledLookup();
+  if (!lookup) FailReference("cannot load asset \"" + path + "\": no asset lookup is installed");
   Asset* asset = nullptr;
   try {
-    asset = &Assets().Load(path);
+    asset = &lookup(path);
   } catch (const ContentError& e) {
     FailReference("cannot load asset \"" + path + "\": " + e.what());
   }

@@ -5,6 +5,7 @@
 // live for one load or one copy.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,13 @@ class Asset;
 class TypeInfo;
 
 // ----- Loading ---------------------------------------------------------------------------
+
+// How LoadContext::LoadAsset finds a shared asset by its path under the assets folder: installed
+// once, at start-up, by content (platform/content/asset_database.cpp, the installed database), so
+// that reflection knows no loader. Throws ContentError when the asset cannot be loaded. Returns
+// true so it can initialise a static.
+using AssetLookup = std::function<Asset&(const std::string& path)>;
+bool InstallAssetLookup(AssetLookup lookup);
 
 class LoadContext {
  public:

@@ -10,9 +10,10 @@
 
 namespace platform {
 
+class BehaviourRegistry;
+class Collider;
 class SceneObject;
 class Transform;
-class Collider;
 
 class Component : public Object {
  public:
@@ -64,7 +65,8 @@ class Behaviour : public Component {
   virtual void OnRectTransformDimensionsChange() {}
 
  private:
-  friend class Engine;
+  friend class BehaviourRegistry;  // the bookkeeping below and the callbacks above
+  friend bool RunsBefore(const Behaviour& a, const Behaviour& b);
   friend class SceneObject;
   friend class RectTransform;
   friend class RoutineRunner;
@@ -72,9 +74,9 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran last (not OnDisable)
-  bool registered_ = false;    // in the engine's frame lists
+  bool registered_ = false;    // in the bookkeeping's frame lists
   uint64_t creationIndex_ = 0;
-  size_t slot_ = 0;       // index in the engine's sorted list
+  size_t slot_ = 0;       // index in the bookkeeping's run-order list
   int routineCount_ = 0;  // entries in the routine list hosted here, ended ones included
 };
 

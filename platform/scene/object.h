@@ -31,7 +31,7 @@ class Object {
   bool destroyRequested() const { return destroyRequested_; }
 
  private:
-  friend class Engine;
+  friend class BehaviourRegistry;  // marks destruction requests
   template <class T>
   friend class Handle;
 

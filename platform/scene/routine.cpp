@@ -5,8 +5,8 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
-#include "platform/engine/engine.h"
 #include "platform/scene/routine_runner.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 
@@ -35,7 +35,8 @@ Routine::~Routine() {
 
 namespace detail {
 void SuspendWith(std::coroutine_handle<Routine::promise_type> h, RoutineWait wait) {
-  wait.suspendFrame = Engine::HasCurrent() ? Engine::Current().clock().frameCount() : 0;
+  RoutineRunner* runner = h.promise().runner;
+  wait.suspendFrame = runner ? runner->clock().frameCount() : 0;
   h.promise().wait = std::move(wait);
 }
 }  // namespace detail
@@ -49,14 +50,14 @@ void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) co
 void WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
   RoutineWait w;
   w.kind = RoutineWait::Kind::GameSeconds;
-  w.until = Engine::Current().clock().time() + static_cast<double>(seconds);
+  w.until = h.promise().runner->clock().time() + static_cast<double>(seconds);
   detail::SuspendWith(h, std::move(w));
 }
 
 void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
   RoutineWait w;
   w.kind = RoutineWait::Kind::RealSeconds;
-  w.until = Engine::Current().clock().unscaledTime() + static_cast<double>(seconds);
+  w.until = h.promise().runner->clock().unscaledTime() + static_cast<double>(seconds);
   detail::SuspendWith(h, std::move(w));
 }
 
@@ -67,15 +68,13 @@ void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) co
   detail::SuspendWith(h, std::move(w));
 }
 
-bool WaitForRoutine::await_ready() const noexcept {
-  return !Engine::Current().routines().IsRunning(routine);
-}
-
-void WaitForRoutine::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+bool WaitForRoutine::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+  if (!h.promise().runner->IsRunning(routine)) return false;
   RoutineWait w;
   w.kind = RoutineWait::Kind::Routine;
   w.routineId = routine.id;
   detail::SuspendWith(h, std::move(w));
+  return true;
 }
 
 RoutineRunner::~RoutineRunner() {
@@ -87,6 +86,7 @@ RoutineHandle RoutineRunner::Start(Behaviour& host, Routine routine) {
   auto frame = routine.Release();
   if (!frame) return {};
   const uint64_t id = nextId_++;
+  frame.promise().runner = this;
   entries_.push_back({frame, Handle<Behaviour>(&host), &host, id, false, false});
   ++host.routineCount_;
   Resume(entries_.size() - 1);
@@ -195,15 +195,15 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
                  "' is inactive!");
     return {};
   }
-  return Engine::Current().routines().Start(*this, std::move(routine));
+  return gameObject().scenes().routines().Start(*this, std::move(routine));
 }
 
 void Behaviour::StopCoroutine(RoutineHandle routine) {
-  Engine::Current().routines().Stop(routine);
+  gameObject().scenes().routines().Stop(routine);
 }
 
 void Behaviour::StopAllCoroutines() {
-  Engine::Current().routines().StopAll(*this);
+  gameObject().scenes().routines().StopAll(*this);
 }
 
 }  // namespace platform

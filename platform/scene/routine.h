@@ -7,8 +7,9 @@
 //   }
 //   StartCoroutine(Blink());
 //
-// The coroutine frame is owned by the engine's routine list once started. Arguments are copied into
-// the frame; pass values or handles, never references to locals of the caller.
+// The coroutine frame is owned by the routine list of the behaviour's scene model once started.
+// Arguments are copied into the frame; pass values or handles, never references to locals of the
+// caller.
 #pragma once
 
 #include <coroutine>
@@ -16,6 +17,8 @@
 #include <functional>
 
 namespace platform {
+
+class RoutineRunner;
 
 // What a suspended routine waits for.
 struct RoutineWait {
@@ -31,6 +34,7 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
+    RoutineRunner* runner = nullptr;  // set when started; its clock times the waits
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }
@@ -47,7 +51,7 @@ class Routine {
   Routine(const Routine&) = delete;
   ~Routine();
 
-  // Hands the coroutine frame over to the caller (the engine's routine list).
+  // Hands the coroutine frame over to the caller (a routine list).
   std::coroutine_handle<promise_type> Release() {
     auto h = handle_;
     handle_ = {};
@@ -65,7 +69,7 @@ struct RoutineHandle {
 };
 
 namespace detail {
-// Fills in the promise's wait; the engine reads it each frame.
+// Fills in the promise's wait; the routine list reads it each frame.
 void SuspendWith(std::coroutine_handle<Routine::promise_type> h, RoutineWait wait);
 }  // namespace detail
 
@@ -96,8 +100,9 @@ struct WaitUntil {
 // Waits until another started routine has ended (finished or stopped).
 struct WaitForRoutine {
   RoutineHandle routine;
-  bool await_ready() const noexcept;
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  bool await_ready() const noexcept { return false; }
+  // Goes on at once (no suspension) when the routine has already ended.
+  bool await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
   void await_resume() const noexcept {}
 };
 

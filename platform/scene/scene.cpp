@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/log.h"
-#include "platform/engine/engine.h"
+#include "platform/scene/behaviour_lifecycle.h"
 
 namespace platform {
 
@@ -25,13 +25,36 @@ void Scene::RemoveRoot(SceneObject* object) {
   if (it != roots_.end()) roots_.erase(it);
 }
 
-SceneManager::SceneManager() {
-  scenes_.push_back(std::unique_ptr<Scene>(new Scene("DontDestroyOnLoad", -1)));
+SceneManager::SceneManager(Clock& clock, Screen& screen, RoutineRunner& routines,
+                           BehaviourLifecycle& lifecycle)
+    : clock_(clock), screen_(screen), routines_(routines), lifecycle_(lifecycle) {
+  scenes_.push_back(std::unique_ptr<Scene>(new Scene("DontDestroyOnLoad", -1, *this)));
   persistent_ = scenes_.back().get();
   persistent_->loaded_ = true;
 }
 
 SceneManager::~SceneManager() = default;
+
+SceneObject* SceneManager::CreateObject(std::string name, Scene* scene) {
+  if (!scene) scene = GetActiveScene();
+  if (!scene) scene = &CreateScene("Untitled");
+  auto* object = new SceneObject(std::move(name), scene);
+  scene->AddRoot(object);
+  return object;
+}
+
+void SceneManager::DontDestroyOnLoad(SceneObject* object) {
+  if (!object) return;
+  if (object->transform().parent()) {
+    Log::Warning(
+        "DontDestroyOnLoad only works for root GameObjects or components on root "
+        "GameObjects.");
+    return;
+  }
+  if (Scene* s = object->scene()) s->RemoveRoot(object);
+  persistent_->AddRoot(object);
+  object->SetSceneRecursive(persistent_);
+}
 
 int SceneManager::AddScene(const std::string& name, SceneBuilder builder) {
   for (size_t i = 0; i < build_.size(); ++i)
@@ -78,7 +101,7 @@ bool SceneManager::SetActiveScene(Scene* scene) {
 }
 
 Scene& SceneManager::CreateScene(const std::string& name) {
-  scenes_.push_back(std::unique_ptr<Scene>(new Scene(name, -1)));
+  scenes_.push_back(std::unique_ptr<Scene>(new Scene(name, -1, *this)));
   Scene* s = scenes_.back().get();
   s->loaded_ = true;
   if (!active_) active_ = s;
@@ -102,16 +125,15 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the build list");
     return nullptr;
   }
-  Engine& engine = Engine::Current();
-  std::unique_ptr<Scene> scene(new Scene(name, buildIndex));
+  std::unique_ptr<Scene> scene(new Scene(name, buildIndex, *this));
   std::string error;
-  engine.SuspendCallbacks();
+  lifecycle_.SuspendCallbacks();
   bool ok = builder(*scene, error);
-  engine.ResumeCallbacks();
+  lifecycle_.ResumeCallbacks();
   if (!ok) {
     Log::Error("Scene '" + name + "' refused: " + error);
     for (SceneObject* root : std::vector<SceneObject*>(scene->roots_))
-      engine.DestroyImmediate(root);
+      lifecycle_.DestroyImmediate(root);
     return nullptr;
   }
   if (mode == LoadSceneMode::Single) {
@@ -123,7 +145,7 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
   Scene* raw = scene.get();
   scenes_.push_back(std::move(scene));
   if (!active_ || mode == LoadSceneMode::Single) active_ = raw;
-  for (SceneObject* root : std::vector<SceneObject*>(raw->roots_)) engine.Activate(*root);
+  for (SceneObject* root : std::vector<SceneObject*>(raw->roots_)) lifecycle_.Activate(*root);
   sceneLoaded.Invoke(raw, mode);
   return raw;
 }
@@ -132,15 +154,18 @@ Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   return Build(name, mode);
 }
 
-Scene* SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+std::string SceneManager::NameForLoad(int buildIndex) const {
   std::string name = SceneNameByBuildIndex(buildIndex);
-  if (name.empty()) {
+  if (name.empty())
     Log::Error("Scene with build index " + std::to_string(buildIndex) +
                " couldn't be loaded: the build list has " + std::to_string(build_.size()) +
                " scenes");
-    return nullptr;
-  }
-  return Build(name, mode);
+  return name;
+}
+
+Scene* SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+  std::string name = NameForLoad(buildIndex);
+  return name.empty() ? nullptr : Build(name, mode);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
@@ -151,14 +176,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
-  std::string name = SceneNameByBuildIndex(buildIndex);
-  if (name.empty()) {
-    Log::Error("Scene with build index " + std::to_string(buildIndex) +
-               " couldn't be loaded: the build list has " + std::to_string(build_.size()) +
-               " scenes");
-    return nullptr;
-  }
-  return LoadSceneAsync(name, mode);
+  std::string name = NameForLoad(buildIndex);
+  return name.empty() ? nullptr : LoadSceneAsync(name, mode);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
@@ -177,8 +196,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 
 void SceneManager::UnloadSceneNow(Scene* scene) {
   if (!scene || scene == persistent_) return;
-  Engine& engine = Engine::Current();
-  for (SceneObject* root : std::vector<SceneObject*>(scene->roots_)) engine.DeleteTree(root);
+  for (SceneObject* root : std::vector<SceneObject*>(scene->roots_)) lifecycle_.DeleteTree(root);
   std::string name = scene->name();
   scene->loaded_ = false;
   for (size_t i = 1; i < scenes_.size(); ++i)

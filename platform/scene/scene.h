@@ -1,6 +1,10 @@
 // Scenes and the scene manager: scenes by name and build index, single and additive loads,
 // asynchronous loads and unloads polled once per frame, and the persistent scene that holds
 // objects surviving scene loads. The manager owns every scene; a scene owns its root objects.
+//
+// The manager is the scene model's root: it holds the clock, the screen, the routines and the
+// behaviours' bookkeeping that the model runs on (all owned by the engine, which makes them first),
+// and objects reach them through their scene.
 #pragma once
 
 #include <functional>
@@ -9,10 +13,15 @@
 #include <vector>
 
 #include "platform/base/event.h"
+#include "platform/scene/scene_object.h"
 
 namespace platform {
 
-class SceneObject;
+class BehaviourLifecycle;
+class Clock;
+class RoutineRunner;
+class SceneManager;
+class Screen;
 
 class Scene {
  public:
@@ -23,18 +32,21 @@ class Scene {
   // Root objects in order; owned by the scene.
   const std::vector<SceneObject*>& GetRootGameObjects() const { return roots_; }
   int rootCount() const { return static_cast<int>(roots_.size()); }
+  // The manager that owns this scene.
+  SceneManager& manager() const { return *manager_; }
 
  private:
   friend class SceneManager;
   friend class SceneObject;
   friend class Transform;
-  friend class Engine;
-  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  Scene(std::string name, int buildIndex, SceneManager& manager)
+      : name_(std::move(name)), buildIndex_(buildIndex), manager_(&manager) {}
   void AddRoot(SceneObject* object, int index = -1);
   void RemoveRoot(SceneObject* object);
 
   std::string name_;
   int buildIndex_;
+  SceneManager* manager_;
   bool loaded_ = false;
   std::vector<SceneObject*> roots_;
 };
@@ -55,8 +67,50 @@ using SceneBuilder = std::function<bool(Scene& into, std::string& error)>;
 
 class SceneManager {
  public:
-  SceneManager();
+  // Each of these outlives the manager.
+  SceneManager(Clock& clock, Screen& screen, RoutineRunner& routines,
+               BehaviourLifecycle& lifecycle);
   ~SceneManager();
+  SceneManager(const SceneManager&) = delete;
+  SceneManager& operator=(const SceneManager&) = delete;
+
+  // --- What the scene model runs on ---
+  Clock& clock() const { return clock_; }
+  Screen& screen() const { return screen_; }
+  RoutineRunner& routines() const { return routines_; }
+  BehaviourLifecycle& lifecycle() const { return lifecycle_; }
+
+  // --- Objects ---
+  // A new empty root object in `scene`, else the active scene, else a new "Untitled" one.
+  SceneObject* CreateObject(std::string name, Scene* scene = nullptr);
+  // Moves a root object (and its subtree) to the persistent scene; a child is refused with a
+  // warning.
+  void DontDestroyOnLoad(SceneObject* object);
+  // Every scene object, depth first over all loaded scenes: the persistent scene first, then the
+  // others in load order. The root lists are copied, so `visit` may add or remove roots.
+  template <class F>
+  void ForEachObject(bool includeInactive, F&& visit) {
+    for (auto& scene : scenes_)
+      for (SceneObject* root : std::vector<SceneObject*>(scene->GetRootGameObjects()))
+        root->VisitDepthFirst(includeInactive, [&](const SceneObject& o) {
+          visit(const_cast<SceneObject&>(o));
+          return true;
+        });
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) {
+    T* found = nullptr;
+    ForEachObject(includeInactive, [&](SceneObject& o) {
+      if (!found) found = o.GetComponent<T>();
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    ForEachObject(includeInactive, [&](SceneObject& o) { o.GetComponents(out); });
+    return out;
+  }
 
   // --- The build list: scene names in build-index order, each with its builder ---
   int AddScene(const std::string& name, SceneBuilder builder);  // returns the build index
@@ -111,6 +165,13 @@ class SceneManager {
   };
   SceneBuilder FindBuilder(const std::string& name, int& buildIndex) const;
   Scene* Build(const std::string& name, LoadSceneMode mode);
+  // The name at a build index, or empty with the error logged.
+  std::string NameForLoad(int buildIndex) const;
+
+  Clock& clock_;
+  Screen& screen_;
+  RoutineRunner& routines_;
+  BehaviourLifecycle& lifecycle_;
 
   struct BuildEntry {
     std::string name;

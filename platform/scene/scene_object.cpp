@@ -1,6 +1,6 @@
 #include "platform/scene/scene_object.h"
 
-#include "platform/engine/engine.h"
+#include "platform/scene/behaviour_lifecycle.h"
 #include "platform/scene/scene.h"
 
 namespace platform {
@@ -21,6 +21,10 @@ SceneObject::~SceneObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
+SceneManager& SceneObject::scenes() const {
+  return scene_->manager();
+}
+
 bool SceneObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->parent())
     if (!t->gameObject().activeSelf_) return false;
@@ -32,16 +36,14 @@ void SceneObject::SetActive(bool value) {
   const bool wasActive = activeInHierarchy();
   activeSelf_ = value;
   const bool nowActive = activeInHierarchy();
-  if (wasActive != nowActive && Engine::HasCurrent())
-    Engine::Current().OnActivationChanged(*this, nowActive);
+  if (wasActive != nowActive) scenes().lifecycle().OnActivationChanged(*this, nowActive);
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner_ = this;
   components_.push_back(std::move(component));
-  if (auto* b = dynamic_cast<Behaviour*>(raw); b && Engine::HasCurrent())
-    Engine::Current().OnBehaviourAdded(*b);
+  if (auto* b = dynamic_cast<Behaviour*>(raw)) scenes().lifecycle().OnBehaviourAdded(*b);
   return raw;
 }
 
@@ -60,7 +62,7 @@ const std::string& Component::name() const {
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
-  if (Engine::HasCurrent()) Engine::Current().OnBehaviourEnabledChanged(*this);
+  gameObject().scenes().lifecycle().OnBehaviourEnabledChanged(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -1,6 +1,7 @@
 // A named object in a scene: a transform, an active flag, a layer and an ordered list of
 // components. A scene object owns its components and its child objects; a scene owns its root
-// objects. Create objects through Engine::CreateObject or Instantiate, never with new.
+// objects. Create objects through Engine::CreateObject (SceneManager::CreateObject) or Instantiate,
+// never with new.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 namespace platform {
 
 class Scene;
+class SceneManager;
 
 // Flags on a scene object for the tools that list or show the scene (values as stored).
 enum class HideFlags : uint32_t {
@@ -31,6 +33,8 @@ class SceneObject : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Scene* scene() const { return scene_; }
+  // The scene model this object lives in (its clock, screen, routines and bookkeeping).
+  SceneManager& scenes() const;
 
   // Physics layer, 0 to 31.
   int layer = 0;
@@ -117,8 +121,9 @@ class SceneObject : public Object {
   }
 
  private:
-  friend class Engine;
+  friend class BehaviourRegistry;  // removes destroyed components
   friend class Scene;
+  friend class SceneManager;
   friend class Transform;
   SceneObject(std::string name, Scene* scene);
 

@@ -7,7 +7,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "platform/base/log.h"
-#include "platform/engine/engine.h"
+#include "platform/scene/behaviour_lifecycle.h"
 #include "platform/scene/scene.h"
 
 namespace platform {
@@ -204,8 +204,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
   }
   const bool nowActive = owner_.activeInHierarchy();
-  if (wasActive != nowActive && Engine::HasCurrent())
-    Engine::Current().OnActivationChanged(owner_, nowActive);
+  if (wasActive != nowActive) owner_.scenes().lifecycle().OnActivationChanged(owner_, nowActive);
 }
 
 }  // namespace platform

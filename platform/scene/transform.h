@@ -73,7 +73,7 @@ class Transform {
 
  private:
   friend class SceneObject;
-  friend class Engine;
+  friend class BehaviourRegistry;
   void DetachFromParent();
 
   SceneObject& owner_;

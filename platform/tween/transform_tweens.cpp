@@ -1,8 +1,9 @@
 #include "platform/tween/transform_tweens.h"
 
+#include <cassert>
 #include <memory>
 
-#include "platform/engine/engine.h"
+#include "platform/base/installed.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/shake_path.h"
 #include "platform/tween/tween_runner.h"
@@ -12,7 +13,9 @@ namespace platform {
 namespace {
 
 TweenRunner& Runner() {
-  return engine().tweens();
+  TweenRunner* runner = Installed<TweenRunner>::get();
+  assert(runner && "No tween runner: create a platform::Engine first");
+  return *runner;
 }
 
 // One component of a vector property: read it, and write it back leaving the others as they are

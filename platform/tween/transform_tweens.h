@@ -1,4 +1,4 @@
-// Tween shortcuts for transforms, run by the current engine's runner (engine().tweens()) and
+// Tween shortcuts for transforms, run by the installed runner (the current engine's) and
 // keyed by the transform, so Kill(transform) and Complete(transform) find them. Positions and
 // scales are linear; rotations turn the shortest way (spherical interpolation).
 #pragma once

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/base/clock.h"
-#include "platform/engine/engine.h"
 
 namespace platform {
 
@@ -31,7 +30,7 @@ struct PassGuard {
 
 }  // namespace
 
-TweenRunner::TweenRunner() : anchor_(std::make_shared<detail::RunnerAnchor>()) {
+TweenRunner::TweenRunner(const Clock* clock) : clock_(clock), anchor_(std::make_shared<detail::RunnerAnchor>()) {
   anchor_->runner = this;
   Reserve(256);
 }
@@ -50,10 +49,8 @@ void TweenRunner::Reserve(size_t count) {
 // --- Making ---
 
 int64_t TweenRunner::CurrentFrame() const {
-  if (!Engine::HasCurrent()) return -1;
-  Engine& e = Engine::Current();
-  if (&e.tweens() != this || !e.inFrame()) return -1;
-  return e.clock().frameCount();
+  if (!clock_ || !inFrame_) return -1;
+  return clock_->frameCount();
 }
 
 Tween& TweenRunner::Create(TweenTarget target, float duration, Tween::Kind kind) {

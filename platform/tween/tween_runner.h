@@ -1,5 +1,6 @@
-// Makes, owns and runs every tween. The engine owns one (engine().tweens()) and calls Update once
-// per frame, after the routines and before the after-update calls.
+// Makes, owns and runs every tween. The engine owns one, made with its clock and installed for the
+// shortcuts (transform_tweens.h); it calls Update once per frame, after the routines and before
+// the after-update calls, and marks the frame it runs with BeginFrame and EndFrame.
 //
 // Rules:
 // - Tweens run in creation order. A tween's time starts in the frame it is made in: it first
@@ -14,7 +15,7 @@
 // Shortcuts for a kind of target go next to that kind, on top of To(); transform_tweens.h has the
 // transform ones. A canvas group's fade, for example:
 //   Tween& DOFade(CanvasGroup& g, float to, float duration) {
-//     return engine().tweens().To(&g, [&g] { return g.alpha; }, [&g](float a) { g.alpha = a; },
+//     return runner.To(&g, [&g] { return g.alpha; }, [&g](float a) { g.alpha = a; },
 //                                 to, duration);
 //   }
 #pragma once
@@ -29,9 +30,12 @@
 
 namespace platform {
 
+class Clock;
+
 class TweenRunner {
  public:
-  TweenRunner();
+  // `clock` (may be null, it outlives the runner) numbers the frames BeginFrame marks.
+  explicit TweenRunner(const Clock* clock = nullptr);
   ~TweenRunner();
   TweenRunner(const TweenRunner&) = delete;
   TweenRunner& operator=(const TweenRunner&) = delete;
@@ -77,6 +81,10 @@ class TweenRunner {
   // --- Frames ---
   // Advances every tween by the game (or, for SetUpdate(true), the real) frame time.
   void Update(float deltaTime, float unscaledDeltaTime);
+  // Between these two calls a frame of the clock runs: tweens made then, before Update, start in
+  // that frame. Without a clock, or outside them, a tween starts at the next Update.
+  void BeginFrame() { inFrame_ = true; }
+  void EndFrame() { inFrame_ = false; }
 
   // --- Randomness of shakes; a fixed seed makes them repeat ---
   void SeedRandom(uint32_t seed);
@@ -103,6 +111,8 @@ class TweenRunner {
   void Finish(Tween& t);
   void Release(Tween& t);
 
+  const Clock* clock_;
+  bool inFrame_ = false;
   std::shared_ptr<detail::RunnerAnchor> anchor_;
   std::vector<std::unique_ptr<Tween>> slots_;
   std::vector<uint32_t> free_;

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "platform/reflection/type_registry.h"
-#include "platform/engine/engine.h"
+#include "platform/base/installed.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform.h"
@@ -52,11 +53,11 @@ RectTransform* Canvas::rectTransform() const {
 void Canvas::Refresh() {
   RectTransform* rt = rectTransform();
   if (!rt) rt = gameObject().AddComponent<RectTransform>();
-  if (!isRootCanvas() || renderMode == RenderMode::WorldSpace || !Engine::HasCurrent()) {
+  if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) {
     rt->ForceUpdateRectTransforms();
     return;
   }
-  const Screen& screen = engine().screen();
+  const Screen& screen = gameObject().scenes().screen();
   if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
     scaleFactor_ = scaler->ComputeScaleFactor(screen);
   if (!(scaleFactor_ > 0) || !std::isfinite(scaleFactor_)) scaleFactor_ = 1;
@@ -82,9 +83,10 @@ void Canvas::Rebuild() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-  if (!Engine::HasCurrent()) return;
+  SceneManager* scenes = Installed<SceneManager>::get();
+  if (!scenes) return;
   std::vector<Handle<Canvas>> roots;
-  engine().ForEachObject(false, [&](SceneObject& o) {
+  scenes->ForEachObject(false, [&](SceneObject& o) {
     if (auto* c = o.GetComponent<Canvas>(); c && c->enabled() && c->isRootCanvas())
       roots.emplace_back(c);
   });

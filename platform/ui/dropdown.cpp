@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "platform/reflection/type_registry.h"
-#include "platform/engine/engine.h"
+#include "platform/scene/behaviour_lifecycle.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int kListSortingOrder = 30000;
 
 SceneObject* MakeChild(const std::string& name, Transform& parent) {
-  SceneObject* o = engine().CreateObject(name, parent.gameObject().scene());
+  SceneObject* o = parent.gameObject().scenes().CreateObject(name, parent.gameObject().scene());
   o->transform().SetParent(&parent, false);
   o->AddComponent<RectTransform>();
   return o;
@@ -33,7 +34,7 @@ void Stretch(RectTransform& rt) {
 void Discard(Handle<SceneObject>& object) {
   if (SceneObject* o = object.get()) {
     o->SetActive(false);
-    engine().Destroy(o);
+    o->scenes().lifecycle().Destroy(o);
   }
   object.Reset();
 }

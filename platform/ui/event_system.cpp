@@ -6,7 +6,9 @@
 
 #include "platform/base/clock.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/engine/engine.h"
+#include "platform/base/installed.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -24,16 +26,15 @@ std::vector<EventSystem*>& Systems() {
 
 constexpr float kMultiClickSeconds = 0.3f;
 
-float Now() {
-  return Engine::HasCurrent() ? engine().clock().unscaledTime() : 0.0f;
+float Now(const SceneManager& scenes) {
+  return scenes.clock().unscaledTime();
 }
 
 // Every active object of every loaded scene, depth first, without copying the root lists (the
 // visitor here changes nothing).
 template <class F>
-void VisitActiveObjects(F&& visit) {
-  if (!Engine::HasCurrent()) return;
-  for (auto& scene : engine().scenes().allScenes())
+void VisitActiveObjects(const SceneManager& scenes, F&& visit) {
+  for (auto& scene : scenes.allScenes())
     for (SceneObject* root : scene->GetRootGameObjects())
       root->VisitDepthFirst(false, [&](const SceneObject& o) {
         visit(const_cast<SceneObject&>(o));
@@ -79,7 +80,7 @@ void EventSystem::OnDisable() {
 void EventSystem::Update() {
   if (!readInput || current() != this) return;
   frameInput_.clear();
-  GatherPointerInput(engine(), frameInput_);
+  if (const Input* input = Installed<Input>::get()) GatherPointerInput(*input, frameInput_);
   Process(frameInput_);
 }
 
@@ -99,7 +100,7 @@ const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
 void EventSystem::RaycastAll(glm::vec2 point, std::vector<RaycastResult>& results) const {
   results.clear();
   int depth = 0;
-  VisitActiveObjects([&](SceneObject& o) {
+  VisitActiveObjects(gameObject().scenes(), [&](SceneObject& o) {
     ++depth;
     for (auto& c : o.components()) {
       auto* g = dynamic_cast<Graphic*>(c.get());
@@ -203,7 +204,7 @@ void EventSystem::ProcessPress(PointerEventData& data, SceneObject* over) {
       over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
 
-  const float now = Now();
+  const float now = Now(gameObject().scenes());
   if (pressed && pressed == data.lastPress.get() && now - data.clickTime < kMultiClickSeconds)
     ++data.clickCount;
   else

@@ -11,7 +11,7 @@
 // handler. Controls themselves ignore events while not interactable (see Selectable).
 //
 // Who runs it: the EventSystem behaviour of the scene, early in every frame's per-frame phase,
-// reading the engine's input (a front-end or test may call Process itself instead). The state it
+// reading the installed input (the engine's; a front-end or test may call Process itself instead). The state it
 // leaves (IsPointerOverGameObject) is this frame's for every behaviour that runs after it.
 // World-space canvases are drawn but take no pointer input.
 #pragma once

@@ -1,15 +1,13 @@
 #include "platform/ui/pointer_input_source.h"
 
 #include "platform/input/input.h"
-#include "platform/engine/engine.h"
 
 namespace platform {
 
 // Presses come from the touches (the input reports the mouse as finger 0 too); the default
 // pointer follows the primary pointer's position for hover and IsPointerOverGameObject() only,
 // so that one press is never routed twice. A canceled touch is left out: it ends without a click.
-void GatherPointerInput(Engine& engine, std::vector<EventSystem::PointerInput>& out) {
-  const Input& input = engine.input();
+void GatherPointerInput(const Input& input, std::vector<EventSystem::PointerInput>& out) {
   for (const Touch& touch : input.touches()) {
     if (touch.phase == TouchPhase::Canceled) continue;
     EventSystem::PointerInput p;

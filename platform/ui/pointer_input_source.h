@@ -1,5 +1,5 @@
-// Where the event system's pointers come from each frame: the engine's input. Kept apart so that
-// the event system does not depend on how input is read.
+// Where the event system's pointers come from each frame: an input (the engine's). Kept apart so
+// that the event system does not depend on how input is read.
 #pragma once
 
 #include <vector>
@@ -8,10 +8,10 @@
 
 namespace platform {
 
-class Engine;
+class Input;
 
 // Appends this frame's pointers: every touch under its finger id (with its press and release),
 // then the default pointer (-1) at the primary pointer's position, for hover only.
-void GatherPointerInput(Engine& engine, std::vector<EventSystem::PointerInput>& out);
+void GatherPointerInput(const Input& input, std::vector<EventSystem::PointerInput>& out);
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "platform/scene/object.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 
 namespace VantoraTools::LevelManager::Levels {
 class LevelData;

@@ -1,13 +1,16 @@
 #include "platform/content/internal/object_builder.h"
 
 #include <algorithm>
+#include <cassert>
 #include <deque>
 #include <optional>
 
 #include "platform/content/asset_database.h"
 #include "platform/content/template.h"
 #include "platform/reflection/reference_target.h"
-#include "platform/engine/engine.h"
+#include "platform/base/installed.h"
+#include "platform/scene/behaviour_lifecycle.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform::content {
@@ -385,13 +388,13 @@ struct BuildJob {
 class TreeBuilder {
  public:
   // `top` is the parent the built roots go under (null: roots of a scene).
-  TreeBuilder(Engine& engine, AssetDatabase& db, Transform* top)
-      : engine_(engine), db_(db), top_(top) {}
+  TreeBuilder(SceneManager& scenes, AssetDatabase& db, Transform* top)
+      : scenes_(scenes), db_(db), top_(top) {}
 
   ~TreeBuilder() {
     // Still holding roots means the build failed: remove everything it made.
     for (auto& handle : made_)
-      if (SceneObject* o = handle.get()) engine_.DestroyImmediate(o);
+      if (SceneObject* o = handle.get()) scenes_.lifecycle().DestroyImmediate(o);
   }
 
   SceneObject* Node(const Json& node, const std::string& where, Transform* parent, Scene* scene,
@@ -409,7 +412,7 @@ class TreeBuilder {
       nestedScope->root = object;
       if (!nested.tree().contains("name")) object->SetName(nested.name());
     } else {
-      object = engine_.CreateObject(p.name ? *p.name : std::string("GameObject"),
+      object = scenes_.CreateObject(p.name ? *p.name : std::string("GameObject"),
                                     parent ? parent->gameObject().scene() : scene);
       if (parent) object->transform().SetParent(parent, false);
       if (parent == top_) made_.emplace_back(object);
@@ -510,19 +513,21 @@ class TreeBuilder {
     return path;
   }
 
-  Engine& engine_;
+  SceneManager& scenes_;
   AssetDatabase& db_;
   Transform* top_;
   std::vector<BuildJob> jobs_;
   std::vector<Handle<SceneObject>> made_;
 };
 
-// Suspends the engine's callbacks for the length of a build.
-struct SuspendGuard {
-  explicit SuspendGuard(Engine& e) : engine(e) { engine.SuspendCallbacks(); }
-  ~SuspendGuard() { engine.ResumeCallbacks(); }
-  Engine& engine;
-};
+// The scene model a build goes into: the scene's, else the parent's, else the installed one.
+SceneManager& ScenesFor(Scene* scene, Transform* parent) {
+  if (scene) return scene->manager();
+  if (parent) return parent->gameObject().scenes();
+  SceneManager* installed = Installed<SceneManager>::get();
+  assert(installed && "No scene model: create a platform::Engine before building content");
+  return *installed;
+}
 
 }  // namespace
 
@@ -562,10 +567,10 @@ void CheckTemplate(Template& self, AssetDatabase& database) {
 
 SceneObject* BuildTemplate(const Template& source, Transform* parent, Scene* scene,
                            AssetDatabase& database) {
-  Engine& engine = Engine::Current();
-  SuspendGuard suspend(engine);
+  SceneManager& scenes = ScenesFor(scene, parent);
+  SuspendedCallbacks suspend(scenes.lifecycle());
   ExpandGuard guard(&source);
-  TreeBuilder builder(engine, database, parent);
+  TreeBuilder builder(scenes, database, parent);
   builder.scopes_.push_back({});
   BuildScope* scope = &builder.scopes_.back();
   SceneObject* root =
@@ -588,9 +593,8 @@ void BuildScene(const Json& sceneFile, const std::string& file, Scene& into,
   auto member = c.Member("objects");
   const Json& objects = RequireMember(sceneFile, "objects", file);
   RequireArray(objects, c);
-  Engine& engine = Engine::Current();
-  SuspendGuard suspend(engine);
-  TreeBuilder builder(engine, database, nullptr);
+  SuspendedCallbacks suspend(into.manager().lifecycle());
+  TreeBuilder builder(into.manager(), database, nullptr);
   std::vector<SceneObject*> roots;
   builder.scopes_.push_back({nullptr, &roots});
   const BuildScope* scope = &builder.scopes_.back();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "platform/content/template.h"
 #include "platform/scene/component.h"
 

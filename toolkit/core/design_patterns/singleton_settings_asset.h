@@ -13,7 +13,7 @@
 // The asset database owns the loaded asset; Instance() is a weak reference to it.
 #pragma once
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "platform/scene/object.h"
 
 namespace platform {

@@ -11,6 +11,7 @@
 #include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/internal/behaviour_registry.h"
 #include "toolkit/core/design_patterns/scratch_engine.h"
 
 namespace stand_ins {
@@ -125,14 +126,14 @@ TEST_F(SingletonTest, TwoLevelManagersInOneScene) {
         Case{"second wakes first: it registers the first and stays", false, true}}) {
     SCOPED_TRACE(c.name);
     Restart();
-    e().SuspendCallbacks();
+    e().behaviours().SuspendCallbacks();
     SceneObject* first = e().CreateObject("first");
     SceneObject* second = e().CreateObject("second");
     LevelManager* a = first->AddComponent<LevelManager>();
     LevelManager* b = second->AddComponent<LevelManager>();
-    e().ResumeCallbacks();
-    e().Activate(c.firstWakesFirst ? *first : *second);
-    e().Activate(c.firstWakesFirst ? *second : *first);
+    e().behaviours().ResumeCallbacks();
+    e().behaviours().Activate(c.firstWakesFirst ? *first : *second);
+    e().behaviours().Activate(c.firstWakesFirst ? *second : *first);
     EXPECT_EQ(LevelManager::Instance(), a);
     platform::Handle<SceneObject> secondObject(second);
     e().Step(0.02f);

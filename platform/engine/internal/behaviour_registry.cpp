@@ -1,0 +1,302 @@
+#include "platform/engine/internal/behaviour_registry.h"
+
+#include <algorithm>
+
+#include "platform/base/clock.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/routine_runner.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
+
+namespace platform {
+
+bool RunsBefore(const Behaviour& a, const Behaviour& b) {
+  const int oa = a.ExecutionOrder(), ob = b.ExecutionOrder();
+  return oa != ob ? oa < ob : a.creationIndex_ < b.creationIndex_;
+}
+
+namespace {
+bool RunsBeforePtr(const Behaviour* a, const Behaviour* b) {
+  return RunsBefore(*a, *b);
+}
+}  // namespace
+
+BehaviourRegistry::BehaviourRegistry(Clock& clock, RoutineRunner& routines)
+    : clock_(clock), routines_(routines) {}
+
+BehaviourRegistry::~BehaviourRegistry() = default;
+
+// --- Registration and activation ---
+
+void BehaviourRegistry::OnBehaviourAdded(Behaviour& b) {
+  if (callbacksSuspended() || !b.gameObject().activeInHierarchy()) return;
+  Activate(b.gameObject());
+}
+
+void BehaviourRegistry::Activate(SceneObject& root) {
+  // Snapshot first: creation callbacks may add, move or destroy objects.
+  std::vector<Handle<SceneObject>> objects;
+  root.VisitDepthFirst(false, [&](const SceneObject& o) {
+    objects.emplace_back(const_cast<SceneObject*>(&o));
+    return true;
+  });
+  for (auto& handle : objects) {
+    SceneObject* o = handle.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    for (size_t i = 0; i < o->components().size(); ++i) {
+      auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
+      if (!b || b->destroyRequested()) continue;
+      Handle<Behaviour> alive(b);
+      if (!b->awoken_) {
+        b->awoken_ = true;
+        b->registered_ = true;
+        b->creationIndex_ = nextCreationIndex_++;
+        added_.push_back(b);
+        b->Awake();
+        if (!alive || !o->activeInHierarchy()) continue;
+      }
+      if (b->enabled_ && !b->enableCalled_) CallEnable(*b);
+    }
+  }
+}
+
+void BehaviourRegistry::OnActivationChanged(SceneObject& object, bool nowActive) {
+  if (callbacksSuspended()) return;
+  if (nowActive) {
+    Activate(object);
+    return;
+  }
+  std::vector<Handle<Behaviour>> toDisable;
+  object.VisitDepthFirst(true, [&](const SceneObject& o) {
+    for (auto& c : o.components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) toDisable.emplace_back(b);
+    return true;
+  });
+  for (auto& h : toDisable) {
+    Behaviour* b = h.get();
+    if (!b) continue;
+    routines_.StopAll(*b);
+    if (b->enableCalled_) CallDisable(*b);
+  }
+}
+
+void BehaviourRegistry::OnBehaviourEnabledChanged(Behaviour& b) {
+  if (callbacksSuspended() || !b.awoken_) return;
+  if (b.enabled_ && !b.enableCalled_ && b.gameObject().activeInHierarchy())
+    CallEnable(b);
+  else if (!b.enabled_ && b.enableCalled_)
+    CallDisable(b);
+}
+
+void BehaviourRegistry::CallEnable(Behaviour& b) {
+  b.enableCalled_ = true;
+  if (!b.started_) startQueue_.push_back(&b);
+  b.OnEnable();
+}
+
+void BehaviourRegistry::CallDisable(Behaviour& b) {
+  b.enableCalled_ = false;
+  b.OnDisable();
+}
+
+void BehaviourRegistry::RemoveBehaviour(Behaviour& b) {
+  if (!b.registered_) return;
+  b.registered_ = false;
+  auto it = std::find(added_.begin(), added_.end(), &b);
+  if (it != added_.end()) {
+    added_.erase(it);
+  } else if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) {
+    behaviours_[b.slot_] = nullptr;
+    behavioursDirty_ = true;
+  }
+  auto s = std::find(startQueue_.begin(), startQueue_.end(), &b);
+  if (s != startQueue_.end()) *s = nullptr;
+  routines_.StopAll(b);
+}
+
+// --- The frame list ---
+
+// New behaviours join the list between phases, never while a phase walks it.
+void BehaviourRegistry::MergeAdded() {
+  if (added_.empty()) return;
+  CompactBehaviours();
+  std::sort(added_.begin(), added_.end(), RunsBeforePtr);
+  const size_t mid = behaviours_.size();
+  behaviours_.insert(behaviours_.end(), added_.begin(), added_.end());
+  added_.clear();
+  std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<std::ptrdiff_t>(mid),
+                     behaviours_.end(), RunsBeforePtr);
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+}
+
+void BehaviourRegistry::CompactBehaviours() {
+  if (!behavioursDirty_) return;
+  behavioursDirty_ = false;
+  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
+                    behaviours_.end());
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+}
+
+void BehaviourRegistry::RunPendingStarts() {
+  // Starts may enable further behaviours; those start in the same pass.
+  while (!startQueue_.empty()) {
+    std::vector<Behaviour*> raw;
+    raw.swap(startQueue_);
+    raw.erase(std::remove(raw.begin(), raw.end(), nullptr), raw.end());
+    std::sort(raw.begin(), raw.end(), RunsBeforePtr);
+    // Handles, because a Start may destroy behaviours later in the batch.
+    std::vector<Handle<Behaviour>> batch(raw.begin(), raw.end());
+    for (auto& h : batch) {
+      Behaviour* b = h.get();
+      if (!b || b->started_ || !b->enableCalled_ || !b->registered_) continue;
+      b->started_ = true;
+      b->Start();
+    }
+  }
+}
+
+template <class F>
+void BehaviourRegistry::ForEachStarted(F&& call) {
+  MergeAdded();
+  RunPendingStarts();
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->enableCalled_ && b->started_) call(*b);
+  }
+}
+
+void BehaviourRegistry::FixedUpdate() {
+  ForEachStarted([](Behaviour& b) { b.FixedUpdate(); });
+}
+
+void BehaviourRegistry::Update() {
+  ForEachStarted([](Behaviour& b) { b.Update(); });
+}
+
+void BehaviourRegistry::LateUpdate() {
+  ForEachStarted([](Behaviour& b) { b.LateUpdate(); });
+}
+
+void BehaviourRegistry::SendApplicationQuit() {
+  MergeAdded();
+  for (Behaviour* b : std::vector<Behaviour*>(behaviours_))
+    if (b && b->registered_) b->OnApplicationQuit();
+}
+
+void BehaviourRegistry::SendApplicationFocus(bool hasFocus) {
+  MergeAdded();
+  std::vector<Handle<Behaviour>> all(behaviours_.begin(), behaviours_.end());
+  for (auto& h : all)
+    if (Behaviour* b = h.get(); b && b->registered_) b->OnApplicationFocus(hasFocus);
+}
+
+void BehaviourRegistry::SendTriggerEnter(SceneObject& target, Collider& other) {
+  if (!target.activeInHierarchy()) return;
+  std::vector<Handle<Behaviour>> receivers;
+  for (auto& c : target.components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) receivers.emplace_back(b);
+  // A receiver may destroy the other collider at once; later receivers then get nothing.
+  Handle<Collider> otherAlive(&other);
+  for (auto& h : receivers) {
+    if (!otherAlive) break;
+    if (Behaviour* b = h.get()) b->OnTriggerEnter(other);
+  }
+}
+
+// --- Destruction ---
+
+void BehaviourRegistry::Destroy(Object* object, float delay) {
+  if (!object) return;
+  if (delay > 0) {
+    delayed_.push_back({Handle<Object>(object), clock_.time() + static_cast<double>(delay)});
+    return;
+  }
+  if (object->destroyRequested_) return;
+  object->destroyRequested_ = true;
+  if (auto* so = dynamic_cast<SceneObject*>(object)) {
+    // Children count as being destroyed too, for lookups that skip doomed objects.
+    so->VisitDepthFirst(true, [](const SceneObject& o) {
+      const_cast<SceneObject&>(o).destroyRequested_ = true;
+      return true;
+    });
+  }
+  destroyQueue_.emplace_back(object);
+}
+
+void BehaviourRegistry::DestroyImmediate(Object* object) {
+  if (!object) return;
+  if (auto* so = dynamic_cast<SceneObject*>(object))
+    DeleteTree(so);
+  else if (auto* c = dynamic_cast<Component*>(object))
+    DeleteComponent(c);
+  else
+    delete object;
+}
+
+void BehaviourRegistry::EndOfFrame() {
+  if (!delayed_.empty()) {
+    const double now = clock_.time();
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+      if (!it->target) {
+        it = delayed_.erase(it);
+      } else if (it->at <= now + kTimeEpsilon) {
+        destroyQueue_.push_back(it->target);
+        it = delayed_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  // Destroy callbacks may ask for more destruction; that is carried out in the same pass.
+  for (int round = 0; !destroyQueue_.empty() && round < 100; ++round) {
+    std::vector<Handle<Object>> queue;
+    queue.swap(destroyQueue_);
+    for (auto& h : queue)
+      if (Object* o = h.get()) DestroyImmediate(o);
+  }
+  CompactBehaviours();
+}
+
+void BehaviourRegistry::DeleteTree(SceneObject* object) {
+  std::vector<Handle<Behaviour>> doomed;
+  object->VisitDepthFirst(true, [&](const SceneObject& o) {
+    const_cast<SceneObject&>(o).destroyRequested_ = true;
+    for (auto& c : o.components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) doomed.emplace_back(b);
+    return true;
+  });
+  for (auto& h : doomed)
+    if (Behaviour* b = h.get(); b && b->enableCalled_) CallDisable(*b);
+  for (auto& h : doomed)
+    if (Behaviour* b = h.get()) {
+      RemoveBehaviour(*b);
+      b->OnDestroy();
+    }
+  object->transform().DetachFromParent();
+  delete object;
+}
+
+void BehaviourRegistry::DeleteComponent(Component* c) {
+  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->awoken_) {
+    if (b->enableCalled_) CallDisable(*b);
+    RemoveBehaviour(*b);
+    b->OnDestroy();
+  }
+  auto& list = c->gameObject().components_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == c) {
+      list.erase(it);
+      break;
+    }
+}
+
+void BehaviourRegistry::DeleteAll(SceneManager& scenes) {
+  for (auto& scene : scenes.allScenes())
+    for (SceneObject* root : std::vector<SceneObject*>(scene->GetRootGameObjects()))
+      DeleteTree(root);
+  destroyQueue_.clear();
+  delayed_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+// The behaviours' bookkeeping, owned by the engine and not for game code: registration when a
+// behaviour is created, its creation and enable callbacks, the pending first starts, the frame
+// list in run order (execution order, then creation order), trigger delivery, and destruction at
+// the end of the frame. The scene model reaches it through BehaviourLifecycle; the engine's frame
+// calls the phases below.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene/behaviour_lifecycle.h"
+#include "platform/scene/object.h"
+
+namespace platform {
+
+class Behaviour;
+class Clock;
+class Collider;
+class Component;
+class RoutineRunner;
+class SceneManager;
+
+// The order behaviours run in: lower execution order first, ties in creation order.
+bool RunsBefore(const Behaviour& a, const Behaviour& b);
+
+class BehaviourRegistry final : public BehaviourLifecycle {
+ public:
+  // Both outlive the registry.
+  BehaviourRegistry(Clock& clock, RoutineRunner& routines);
+  ~BehaviourRegistry() override;
+  BehaviourRegistry(const BehaviourRegistry&) = delete;
+  BehaviourRegistry& operator=(const BehaviourRegistry&) = delete;
+
+  // --- BehaviourLifecycle ---
+  void OnBehaviourAdded(Behaviour& behaviour) override;
+  void OnActivationChanged(SceneObject& object, bool nowActive) override;
+  void OnBehaviourEnabledChanged(Behaviour& behaviour) override;
+  void SuspendCallbacks() override { ++suspended_; }
+  void ResumeCallbacks() override { --suspended_; }
+  bool callbacksSuspended() const override { return suspended_ > 0; }
+  void Activate(SceneObject& root) override;
+  void Destroy(Object* object, float delay = 0) override;
+  void DestroyImmediate(Object* object) override;
+  void DeleteTree(SceneObject* root) override;
+
+  // --- Frame phases, called by the engine in this order ---
+  // Each first takes in the behaviours created since the last phase and runs pending starts, then
+  // calls every started, enabled behaviour in run order.
+  void FixedUpdate();
+  void Update();
+  void LateUpdate();
+  // Carries out the destructions asked for (and the delayed ones now due), then drops the
+  // destroyed behaviours from the frame list.
+  void EndOfFrame();
+
+  // Trigger report from physics: OnTriggerEnter on the awake behaviours of `target`'s active
+  // object (enabled or not, as the engine always did), with the other collider.
+  void SendTriggerEnter(SceneObject& target, Collider& other);
+  void SendApplicationQuit();
+  void SendApplicationFocus(bool hasFocus);
+  // Deletes every object of every scene with its callbacks and forgets pending destructions; the
+  // engine's last step.
+  void DeleteAll(SceneManager& scenes);
+
+ private:
+  template <class F>
+  void ForEachStarted(F&& call);
+  void RunPendingStarts();
+  void CallEnable(Behaviour& b);
+  void CallDisable(Behaviour& b);
+  void RemoveBehaviour(Behaviour& b);
+  void CompactBehaviours();
+  void MergeAdded();
+  void DeleteComponent(Component* c);
+
+  Clock& clock_;
+  RoutineRunner& routines_;
+
+  // Live behaviours in run order; removed ones become null and are compacted at the end of the
+  // frame. New behaviours wait in added_ until the next phase.
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> added_;
+  std::vector<Behaviour*> startQueue_;
+  uint64_t nextCreationIndex_ = 1;
+  bool behavioursDirty_ = false;
+
+  struct DelayedDestroy {
+    Handle<Object> target;
+    double at;
+  };
+  std::vector<DelayedDestroy> delayed_;
+  std::vector<Handle<Object>> destroyQueue_;
+  int suspended_ = 0;
+};
+
+}  // namespace platform
