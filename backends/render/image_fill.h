@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/ui/image.h"
-#include "platform/ui/rect.h"
+#include "platform/base/rect.h"
 
 namespace platform {
 

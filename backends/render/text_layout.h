@@ -12,7 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/base/color.h"
-#include "platform/ui/rect.h"
+#include "platform/base/rect.h"
 #include "platform/ui/rich_text.h"
 #include "platform/ui/text_anchor.h"
 

@@ -1,11 +1,11 @@
 // The screen the game draws on: size in pixels, density, the part that is safe to draw on and the
-// orientation. One per engine (engine().screen()). Tests and the headless front-end set it
+// orientation. The engine owns one (Engine::screen()). Tests and the headless front-end set it
 // directly; the desktop window and the browser front-ends write it whenever the surface changes.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/ui/rect.h"
+#include "platform/base/rect.h"
 
 namespace platform {
 

@@ -22,9 +22,9 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/base/rect.h"
 #include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/component.h"
-#include "platform/ui/rect.h"
 
 namespace platform {
 

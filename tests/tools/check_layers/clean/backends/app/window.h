@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/engine/engine.h"
+#include "backends/app/session.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "monetisation/ads/ads.h"
+#include "build_info.h"
+#include <glm/glm.hpp>

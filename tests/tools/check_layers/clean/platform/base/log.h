@@ -1,0 +1,3 @@
+// ground floor
+#pragma once
+#include <string>

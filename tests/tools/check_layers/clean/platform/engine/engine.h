@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/engine/internal/registry.h"
+#include "platform/ui/text.h"

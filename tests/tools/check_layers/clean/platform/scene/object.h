@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/base/log.h"
+#include "platform/display/screen.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/input/input.h"
+#include "text_layout.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/engine/engine.h"
+#include "toolkit/core/x.h"

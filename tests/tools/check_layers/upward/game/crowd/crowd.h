@@ -1,0 +1,3 @@
+#pragma once
+#include "monetisation/ads.h"
+#include "backends/app/window.h"

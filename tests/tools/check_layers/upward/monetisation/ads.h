@@ -1,0 +1,3 @@
+#pragma once
+#include "toolkit/core/x.h"
+#include "game/crowd/crowd.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/scene/object.h"
+#include "platform/engine/engine.h"

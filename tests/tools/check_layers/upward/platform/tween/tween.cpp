@@ -1,0 +1,2 @@
+#include "platform/tween/tween.h"
+#include "toolkit/core/x.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/engine/engine.h"
+#include "game/crowd/crowd.h"
