@@ -256,16 +256,6 @@ void Player_Character::OnDestroy() {
   Utils::ResetTween(transform(), true);
 }
 
-namespace {
-// Layer masks are authored as their 32-bit value.
-template <class C>
-void MaskField(platform::TypeBuilder<C>& type, const char* name, platform::LayerMask C::*member) {
-  type.template Property<int32_t>(
-      name, [member](const C& c) { return (c.*member).value; },
-      [member](C& c, int32_t v) { (c.*member).value = v; });
-}
-}  // namespace
-
 THRONG_REFLECT(Player_Character, "Player_Character", platform::Behaviour) {
   using P = Player_Character;
   type.Field("isLeader", &P::isLeader)
@@ -277,11 +267,11 @@ THRONG_REFLECT(Player_Character, "Player_Character", platform::Behaviour) {
       .Field("minJumpInterval", &P::minJumpInterval)
       .Field("maxJumpInterval", &P::maxJumpInterval)
       .Field("walkAnimationCount", &P::walkAnimationCount)
-      .Field("danceAnimationCount", &P::danceAnimationCount);
-  MaskField(type, "portalLayer", &P::portalLayer);
-  MaskField(type, "blockLayer", &P::blockLayer);
-  MaskField(type, "playersLayer", &P::playersLayer);
-  type.Field("megaphone", &P::megaphone)
+      .Field("danceAnimationCount", &P::danceAnimationCount)
+      .Field("portalLayer", &P::portalLayer)
+      .Field("blockLayer", &P::blockLayer)
+      .Field("playersLayer", &P::playersLayer)
+      .Field("megaphone", &P::megaphone)
       .Field("leaderHat", &P::leaderHat)
       .Field("leaderArea", &P::leaderArea)
       .Field("leaderMat", &P::leaderMat)

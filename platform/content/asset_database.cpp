@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/content/internal/object_builder.h"
-#include "platform/content/template.h"
 #include "platform/base/installed.h"
 #include "platform/base/log.h"
+#include "platform/content/internal/object_builder.h"
+#include "platform/content/template.h"
 
 namespace platform {
 
@@ -67,15 +67,7 @@ void WriteDataAsset(Asset& asset, const TypeInfo& type, const Json& json, const 
   if (!json.contains("fields")) return;
   auto member = c.Member("fields");
   const Json& fields = json["fields"];
-  if (!fields.is_object()) c.Fail("expected an object of fields, found " + fields.dump());
-  for (auto& [key, value] : fields.items()) {
-    const FieldInfo* field = type.FindField(key);
-    if (!field || !field->serialised) {
-      auto scope = c.Member(key);
-      c.referrerField = key;
-      c.FailReference("unknown field \"" + key + "\" of " + type.fullName);
-    }
-  }
+  content::CheckFieldNames(fields, type, c);
   void* self = type.Cast(asset);
   for (const FieldInfo* field : type.authoredFields()) {
     auto it = fields.find(field->name);

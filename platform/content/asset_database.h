@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/asset.h"
 #include "platform/base/json_io.h"
+#include "platform/scene/asset.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include "platform/content/scene_loader.h"
 
+#include "platform/base/log.h"
 #include "platform/content/asset_database.h"
 #include "platform/content/internal/object_builder.h"
-#include "platform/base/log.h"
 
 namespace platform {
 

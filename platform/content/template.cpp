@@ -1,8 +1,8 @@
 #include "platform/content/template.h"
 
+#include "platform/base/log.h"
 #include "platform/content/asset_database.h"
 #include "platform/content/internal/object_builder.h"
-#include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/behaviour_lifecycle.h"
 #include "platform/scene/scene.h"

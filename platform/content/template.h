@@ -27,9 +27,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/scene/asset.h"
 #include "platform/base/json_io.h"
 #include "platform/reflection/field_codec.h"
+#include "platform/scene/asset.h"
 #include "platform/scene/scene_object.h"
 
 namespace platform {

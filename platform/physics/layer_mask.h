@@ -13,6 +13,9 @@ namespace platform {
 // authored masks and mask arithmetic read as plain integers.
 struct LayerMask {
   int32_t value = 0;
+  // Authored as its 32-bit value (platform/reflection/field_codec.h).
+  using AuthoredAs = int32_t;
+  static constexpr const char* kAuthoredName = "LayerMask";
 
   constexpr LayerMask() = default;
   constexpr LayerMask(int32_t bits) : value(bits) {}    // NOLINT: implicit, as masks are numbers

@@ -2,7 +2,8 @@
 // Instantiate: the FieldCodec<T> trait. Built in: bool, int32_t, int64_t, uint32_t, float, double,
 // std::string, registered enumerations, glm::vec2/vec3/vec4/quat, Color, std::vector<T>,
 // Handle<T> to scene objects, components and assets, pointers to assets (Asset-derived T*),
-// std::function callbacks (null only) and plain structs registered with THRONG_REFLECT.
+// std::function callbacks (null only), value types authored as another type (a layer mask as its
+// 32-bit value, see AuthoredAsAnother below) and plain structs registered with THRONG_REFLECT.
 //
 // JSON forms: numbers are range-checked (a fraction, 4294967296 or 1e400 where they do not fit is
 // an error); enums by name ("InGame") or by number (checked against the values); vectors and
@@ -21,6 +22,7 @@
 //       // optional; plain assignment when absent
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,10 +33,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/scene/asset.h"
 #include "platform/base/color.h"
 #include "platform/base/json_io.h"
 #include "platform/reflection/load_context.h"
+#include "platform/scene/asset.h"
 #include "platform/scene/object.h"
 
 namespace platform {
@@ -186,6 +188,30 @@ struct FieldCodec<Color> {
   static std::string TypeName() { return "Color"; }
   static void FromJson(Color& out, const Json& in, LoadContext& c);
   static Json ToJson(const Color& v);  // [r, g, b, a]
+};
+
+// ----- Values authored as another type ---------------------------------------------------
+
+// A small value type that is authored as another one (a layer mask as its 32-bit value) says so
+// in its body, and needs no codec of its own, so its layer need not know reflection:
+//   using AuthoredAs = int32_t;                                // converts to and from it
+//   static constexpr const char* kAuthoredName = "LayerMask";  // the name the inspector shows
+template <class T>
+concept AuthoredAsAnother = requires {
+  typename T::AuthoredAs;
+  { T::kAuthoredName } -> std::convertible_to<const char*>;
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<AuthoredAsAnother<T>>> {
+  using As = typename T::AuthoredAs;
+  static std::string TypeName() { return T::kAuthoredName; }
+  static void FromJson(T& out, const Json& in, LoadContext& c) {
+    As value = static_cast<As>(out);
+    FieldCodec<As>::FromJson(value, in, c);
+    out = T(value);
+  }
+  static Json ToJson(const T& value) { return FieldCodec<As>::ToJson(static_cast<As>(value)); }
 };
 
 // ----- Lists -----------------------------------------------------------------------------

@@ -5,10 +5,10 @@
 #include <deque>
 #include <optional>
 
+#include "platform/base/installed.h"
 #include "platform/content/asset_database.h"
 #include "platform/content/template.h"
 #include "platform/reflection/reference_target.h"
-#include "platform/base/installed.h"
 #include "platform/scene/behaviour_lifecycle.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
@@ -107,7 +107,8 @@ struct ComponentEntry {
   const Json* fields = nullptr;
 };
 
-// Checks field names against the type; values are checked when they are written.
+}  // namespace
+
 void CheckFieldNames(const Json& fields, const TypeInfo& type, LoadContext& c) {
   if (!fields.is_object()) c.Fail("expected an object of fields, found " + fields.dump());
   for (auto& [key, value] : fields.items()) {
@@ -119,6 +120,8 @@ void CheckFieldNames(const Json& fields, const TypeInfo& type, LoadContext& c) {
     }
   }
 }
+
+namespace {
 
 ComponentEntry ReadComponent(const Json& entry, LoadContext& c) {
   if (!entry.is_object()) c.Fail("expected a component {\"type\": ...}, found " + entry.dump());

@@ -43,6 +43,11 @@ SceneObject* BuildTemplate(const Template& source, Transform* parent, Scene* sce
 void BuildScene(const Json& sceneFile, const std::string& file, Scene& into,
                 AssetDatabase& database);
 
+// Refuses (ContentError naming the field) a name in the object `fields` that is not an authored
+// field of `type`; values are checked when they are written. The one check of field names for
+// components and data assets.
+void CheckFieldNames(const Json& fields, const TypeInfo& type, LoadContext& context);
+
 // Loads the asset `path` from `database` for a field, checking it is a `wanted`.
 Asset* LoadAssetFor(AssetDatabase& database, const std::string& path, const TypeInfo& wanted,
                     const LoadContext& context);

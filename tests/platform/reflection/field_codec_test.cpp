@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics/layer_mask.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"
@@ -38,6 +39,7 @@ struct Values {
   std::vector<Point> points;
   Point point;
   std::function<void()> onDone;
+  platform::LayerMask layers;
 };
 
 }  // namespace codec_test
@@ -65,7 +67,8 @@ THRONG_REFLECT(codec_test::Values, "CodecTest.Values") {
       .Field("steps", &Values::steps)
       .Field("points", &Values::points)
       .Field("point", &Values::point)
-      .Field("onDone", &Values::onDone);
+      .Field("onDone", &Values::onDone)
+      .Field("layers", &Values::layers);
 }
 
 namespace platform {
@@ -121,6 +124,8 @@ TEST(FieldCodecTest, RefusedValuesNameTheFieldAndWhatWasExpected) {
       {"point", "{\"y\": 1e39}", "case.point.y: expected a number within float range"},
       {"point", "[1]", "case.point: expected an object"},
       {"onDone", "5", "case.onDone: expected null"},
+      {"layers", "2147483648", "case.layers: expected"},
+      {"layers", "\"Default\"", "case.layers: expected"},
   };
   for (const auto& c : cases) {
     Values v;
@@ -153,6 +158,7 @@ TEST(FieldCodecTest, AcceptedForms) {
       {"points", "[{\"x\": 1}, {\"y\": 2.5}]"},
       {"point", "{\"x\": 4}"},
       {"onDone", "null"},
+      {"layers", "-1"},
   };
   for (const auto& c : cases) EXPECT_EQ(WriteField(v, c.field, c.value), "") << c.field;
   EXPECT_TRUE(v.flag);
@@ -170,6 +176,7 @@ TEST(FieldCodecTest, AcceptedForms) {
   EXPECT_EQ(v.points[1].x, 0) << "a list record starts from its defaults";
   EXPECT_EQ(v.points[1].y, 2.5f);
   EXPECT_EQ(v.point.x, 4);
+  EXPECT_EQ(v.layers.value, -1) << "a layer mask is authored as its 32-bit value";
 
   EXPECT_EQ(WriteField(v, "kind", "0"), "") << "an enum by number";
   EXPECT_EQ(v.kind, codec_test::Kind::Small);
@@ -185,12 +192,14 @@ TEST(FieldCodecTest, WrittenBackAsAuthored) {
   v.v3 = {1, 2, 3};
   v.points = {{1, 0.5f}};
   v.color = Color(1, 0, 0, 1);
+  v.layers = LayerMask(1 << 8 | 1 << 9);
   const Json out = FieldCodec<Values>::ToJson(v);
   EXPECT_EQ(out["kind"], "Large");
   EXPECT_EQ(out["v3"], Json::parse("[1.0, 2.0, 3.0]"));
   EXPECT_EQ(out["points"], Json::parse(R"([{"x": 1, "y": 0.5}])"));
   EXPECT_EQ(out["color"], Json::parse("[1.0, 0.0, 0.0, 1.0]"));
   EXPECT_TRUE(out["onDone"].is_null());
+  EXPECT_EQ(out["layers"], 768);
 
   // What was written reads back to the same values.
   Values back;
@@ -198,6 +207,7 @@ TEST(FieldCodecTest, WrittenBackAsAuthored) {
   FieldCodec<Values>::FromJson(back, out, context);
   EXPECT_EQ(back.kind, v.kind);
   EXPECT_EQ(back.v3, v.v3);
+  EXPECT_EQ(back.layers, v.layers);
   EXPECT_EQ(back.points[0].y, 0.5f);
   EXPECT_EQ(back.color, v.color);
 }
@@ -211,7 +221,7 @@ TEST(FieldCodecTest, TypeNamesAreReadable) {
       {"count", "int"},           {"speed", "float"},     {"label", "string"},
       {"kind", "CodecTest.Kind"}, {"v3", "Vector3"},      {"rotation", "Quaternion"},
       {"color", "Color"},         {"steps", "List<int>"}, {"points", "List<CodecTest.Point>"},
-      {"onDone", "Callback"}};
+      {"onDone", "Callback"},     {"layers", "LayerMask"}};
   for (const auto& c : cases) EXPECT_EQ(type->FindField(c.field)->typeName, c.typeName);
   EXPECT_EQ(FieldCodec<Handle<Behaviour>>::TypeName(), "Handle<platform.Behaviour>");
 }
