@@ -5,9 +5,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/base/installed.h"
 #include "platform/physics/physics_world.h"
 #include "platform/reflection/type_registry.h"
-#include "platform/base/installed.h"
 #include "platform/scene/transform.h"
 
 namespace platform {

@@ -2,10 +2,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/reflection/type_registry.h"
 #include "platform/base/installed.h"
-#include "platform/scene/scene.h"
 #include "platform/display/screen.h"
+#include "platform/reflection/type_registry.h"
+#include "platform/scene/scene.h"
 
 THRONG_REFLECT(platform::Camera, "platform.Camera", platform::Behaviour) {
   using C = platform::Camera;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/asset.h"
 #include "platform/base/color.h"
+#include "platform/scene/asset.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #include "platform/presentation/render_settings.h"
 
-#include "platform/reflection/type_registry.h"
 #include "platform/base/installed.h"
+#include "platform/reflection/type_registry.h"
 
 THRONG_REFLECT(platform::RenderSettings, "platform.RenderSettings") {
   using R = platform::RenderSettings;

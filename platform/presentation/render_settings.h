@@ -1,5 +1,5 @@
 // Scene-wide drawing settings: fog and ambient light, one set owned and installed by the engine
-// (engine().renderSettings() for game code). A scene's SceneLighting behaviour writes its authored
+// (Engine::renderSettings() for game code). A scene's SceneLighting behaviour writes its authored
 // values into the installed set when the scene loads.
 #pragma once
 

@@ -1,7 +1,7 @@
 // Registrations of the scene model's own classes, which content and handles name. The bases are
 // registered abstract: content creates their subclasses only.
-#include "platform/scene/asset.h"
 #include "platform/reflection/type_registry.h"
+#include "platform/scene/asset.h"
 #include "platform/scene/component.h"
 #include "platform/scene/scene_object.h"
 

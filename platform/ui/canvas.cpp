@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/reflection/type_registry.h"
 #include "platform/base/installed.h"
+#include "platform/display/screen.h"
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/display/screen.h"
 
 namespace platform {
 

@@ -5,9 +5,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/base/clock.h"
-#include "platform/reflection/type_registry.h"
 #include "platform/base/installed.h"
 #include "platform/input/input.h"
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
