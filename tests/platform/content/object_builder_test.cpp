@@ -1,7 +1,7 @@
 // The object builder on its own: reading object nodes, checking a template without building it,
 // building trees in two passes (objects and components first, fields after), and the errors of
 // each step naming the file, the place, the referring object and the field.
-#include "platform/content/object_builder.h"
+#include "platform/content/internal/object_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "content_fixture.h"
 #include "platform/content/template.h"
+#include "platform/engine/internal/behaviour_registry.h"
 #include "platform/scene/scene.h"
 
 namespace content_test {
@@ -256,7 +257,7 @@ TEST_F(ObjectBuilderTest, BuildMakesEveryObjectBeforeWritingAnyField) {
   ASSERT_EQ(leader->movers.size(), 2u);
   EXPECT_EQ(leader->movers[1].get(), deep->GetComponent<Mover>());
 
-  engine_.Activate(*root);
+  engine_.behaviours().Activate(*root);
   EXPECT_EQ(Journal(), (std::vector<std::string>{"Root.Leader target=Deep mover=Deep",
                                                  "Deep.Mover speed=2.000000"}))
       << "creation callbacks see every field";
