@@ -25,7 +25,7 @@ Engine* g_current = nullptr;
 }  // namespace
 
 // What static calls reach while this engine lives: its scenes, physics, tweens, input, render
-// settings and assets folder.
+// settings, assets folder and (through the slot that owns it, which SetAudio refills) audio output.
 struct Engine::Installs {
   Installed<SceneManager>::Scope scenes;
   Installed<PhysicsWorld>::Scope physics;
@@ -33,6 +33,7 @@ struct Engine::Installs {
   Installed<Input>::Scope input;
   Installed<RenderSettings>::Scope renderSettings;
   Installed<AssetDatabase>::Scope assets;
+  Installed<std::unique_ptr<AudioOutput>>::Scope audio;
 };
 
 Engine::Engine(EngineConfig config)
@@ -55,7 +56,8 @@ Engine::Engine(EngineConfig config)
                                Installed<TweenRunner>::Scope(*tweens_),
                                Installed<Input>::Scope(*input_),
                                Installed<RenderSettings>::Scope(*renderSettings_),
-                               Installed<AssetDatabase>::Scope(AssetsOf(*this))});
+                               Installed<AssetDatabase>::Scope(AssetsOf(*this)),
+                               Installed<std::unique_ptr<AudioOutput>>::Scope(audio_)});
   previous_ = g_current;
   g_current = this;
 }

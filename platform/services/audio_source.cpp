@@ -1,16 +1,20 @@
-// The audio source's voice through the current engine's audio output.
+// The audio source's voice through the installed audio output (the current engine's).
 #include "platform/services/audio_source.h"
 
 #include <algorithm>
+#include <memory>
 
-#include "platform/engine/engine.h"
+#include "platform/base/installed.h"
 #include "platform/reflection/type_registry.h"
 
 namespace platform {
 namespace {
 
+// The engine installs the slot that owns its output rather than the output itself, since
+// Engine::SetAudio may replace the output while the engine lives.
 AudioOutput* Output() {
-  return Engine::HasCurrent() ? &Engine::Current().audio() : nullptr;
+  const auto* slot = Installed<std::unique_ptr<AudioOutput>>::get();
+  return slot ? slot->get() : nullptr;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "toolkit/core/extensions/random_source.h"
 
 namespace VantoraTools::AudioManager {

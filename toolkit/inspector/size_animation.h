@@ -11,7 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/base/event.h"
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "platform/scene/component.h"
 #include "platform/tween/animation_curve.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 
 namespace VantoraTools::Core::DesignPatterns::Datastores {
 

@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "toolkit/core/datastores/element.h"
 
 namespace VantoraTools::Core::DesignPatterns::Datastores {

@@ -11,6 +11,7 @@
 #include "platform/base/json_io.h"
 #include "platform/base/log.h"
 #include "platform/content/asset_database.h"
+#include "platform/reflection/type_registry.h"
 #include "support/scratch_folder.h"
 #include "toolkit/core/datastores/example/example_item.h"
 #include "toolkit/core/save/save_test_support.h"
