@@ -2,10 +2,10 @@
 
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
-#include "platform/engine/engine.h"
 #include "platform/presentation/animation_curve_codec.h"
 #include "platform/presentation/camera.h"
 #include "platform/reflection/type_registry.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 
 THRONG_REFLECT(platform::CameraBlendDefinition, "platform.CameraBlendDefinition") {
@@ -29,7 +29,7 @@ VirtualCameraBase* CameraBrain::ChooseLiveCamera() const {
 }
 
 void CameraBrain::LateUpdate() {
-  const Clock& clock = engine().clock();
+  const Clock& clock = gameObject().scenes().clock();
   const float dt = ignoreTimeScale ? clock.unscaledDeltaTime() : clock.deltaTime();
 
   VirtualCameraBase* chosen = ChooseLiveCamera();

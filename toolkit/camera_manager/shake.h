@@ -11,8 +11,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/content/asset.h"
 #include "platform/reflection/type_registry.h"
+#include "platform/scene/asset.h"
 
 namespace VantoraTools::CameraManager {
 

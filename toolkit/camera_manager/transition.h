@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/content/asset.h"
 #include "platform/presentation/camera_blend.h"
 #include "platform/reflection/type_registry.h"
+#include "platform/scene/asset.h"
 #include "platform/scene/routine.h"
 #include "platform/tween/animation_curve.h"
 

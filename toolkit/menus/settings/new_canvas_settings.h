@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 

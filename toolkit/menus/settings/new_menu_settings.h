@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 
 namespace VantoraTools::Menus {
 

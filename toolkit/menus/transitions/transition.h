@@ -20,7 +20,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "platform/scene/object.h"
 #include "platform/scene/routine.h"
 #include "platform/tween/animation_curve.h"
