@@ -17,6 +17,7 @@
 #include "platform/presentation/animator.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/particle_system.h"
+#include "platform/presentation/presentation_registry.h"
 #include "platform/presentation/render_settings.h"
 #include "platform/presentation/renderer.h"
 #include "backends/render/font_atlas.h"
@@ -329,7 +330,8 @@ struct SceneRenderer::Impl {
         meshName = "Sphere";
         break;
       case ParticleLook::Spark:
-        meshName = system.look == "Heart" || system.look == "Star" ? system.look.c_str() : "Cube";
+        // A spark whose look names a registered mesh (a game's "Heart", "Star") is drawn as it.
+        meshName = FindRegisteredMesh(system.look) ? system.look.c_str() : "Cube";
         break;
     }
     const GpuMesh* mesh = meshes.Get(meshName);

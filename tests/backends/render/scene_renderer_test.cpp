@@ -18,7 +18,9 @@
 #include "platform/presentation/camera_brain.h"
 #include "platform/presentation/virtual_camera.h"
 #include "platform/presentation/material.h"
+#include "platform/presentation/mesh_builder.h"
 #include "platform/presentation/particle_system.h"
+#include "platform/presentation/presentation_registry.h"
 #include "platform/presentation/render_settings.h"
 #include "platform/presentation/renderer.h"
 #include "backends/render/character_rig.h"
@@ -307,6 +309,54 @@ TEST_F(SceneRendererTest, UnknownMeshesAreDrawnAsCubesAndWarnedOnce) {
   for (const LogLine& line : log.lines())
     warnings += line.message.find("NoSuchShape") != std::string::npos;
   EXPECT_EQ(warnings, 1);
+}
+
+// A layer above registers a mesh by name; the renderer draws it, and again when it is replaced.
+TEST_F(SceneRendererTest, RegisteredMeshesAreDrawnAndFollowTheirReplacement) {
+  AddCamera();
+  auto box = [](glm::vec3 at) {
+    MeshBuilder b;
+    b.Box(MeshAt(at), glm::vec3(1));
+    return b.Finish();
+  };
+  RegisterMesh("RendererTest.Box", box({0, 0, 0}));
+  AddMesh("RendererTest.Box", NewMaterial(Color(1, 0, 0, 1)));
+  LogCapture log;
+  Draw();
+  EXPECT_TRUE(At(kWidth / 2, kHeight / 2).Near(255, 0, 0));
+  RegisterMesh("RendererTest.Box", box({1, 0, 0}));  // moved aside, out of the centre
+  Draw();
+  EXPECT_TRUE(At(kWidth / 2, kHeight / 2).Near(0, 0, 0));
+  EXPECT_GT(CountNear(255, 0, 0), 0);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front().message;
+}
+
+// A spark whose look names a registered mesh is drawn as that mesh, other sparks as cubes.
+TEST_F(SceneRendererTest, SparksTakeTheRegisteredMeshTheirLookNames) {
+  AddCamera();
+  MeshBuilder b;
+  b.Quad(MeshAt({0, 0, 0}, glm::vec3(0.05f)));  // a sliver: far fewer pixels than a cube
+  RegisterMesh("RendererTest.Sliver", b.Finish(true));
+  auto burst = [&](const char* look) {
+    SceneObject* o = engine->CreateObject(look);
+    auto* fx = o->AddComponent<ParticleSystem>();
+    fx->look = look;
+    fx->burst = 1;
+    fx->emissionRate = 0;
+    fx->startSpeed = 0;
+    fx->startSize = 2;
+    fx->startLifetime = 5;
+    fx->startColor = Color(1, 1, 0, 1);
+    fx->Play();
+    Draw();
+    const int lit = CountNear(255, 255, 0, 0, 0, kWidth, kHeight);
+    o->SetActive(false);
+    return lit;
+  };
+  const int cube = burst("Spark");
+  const int sliver = burst("RendererTest.Sliver");
+  EXPECT_GT(cube, 100);
+  EXPECT_LT(sliver, cube / 10);
 }
 
 TEST_F(SceneRendererTest, PlayingParticlesAreDrawnStoppedOnesAreNot) {
