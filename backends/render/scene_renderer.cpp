@@ -330,7 +330,7 @@ struct SceneRenderer::Impl {
         meshName = "Sphere";
         break;
       case ParticleLook::Spark:
-        // A spark whose look names a registered mesh (a game's "Heart", "Star") is drawn as it.
+        // A spark whose look names a registered mesh (a prop of a game) is drawn as that mesh.
         meshName = FindRegisteredMesh(system.look) ? system.look.c_str() : "Cube";
         break;
     }
