@@ -95,6 +95,83 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
                       -0.03f, 0.03f, 14);
          return b.Finish();
        }},
+      // Scenery beside the track (level themes): one mesh per prop, so that a prop is one object.
+      {"Tree",
+       [] {
+         // Slot 0 the trunk, slot 1 the crown.
+         platform::MeshBuilder b;
+         b.Cylinder(glm::mat4(1.0f), 0.175f, 0, 1.6f, 12);
+         b.NextSubMesh();
+         b.Ellipsoid(platform::MeshAt({0, 2.3f, 0}), {1.1f, 1.0f, 1.1f}, 10, 14);
+         return b.Finish();
+       }},
+      {"Bush",
+       [] {
+         platform::MeshBuilder b;
+         b.Ellipsoid(platform::MeshAt({0, 0.45f, 0}), {0.8f, 0.5f, 0.75f}, 8, 12);
+         b.Ellipsoid(platform::MeshAt({0.3f, 0.8f, 0.1f}), {0.45f, 0.35f, 0.45f}, 6, 10);
+         return b.Finish();
+       }},
+      {"Cactus",
+       [] {
+         platform::MeshBuilder b;
+         b.Cylinder(glm::mat4(1.0f), 0.25f, 0, 2.4f, 12);
+         b.Ellipsoid(platform::MeshAt({0, 2.4f, 0}), glm::vec3(0.25f), 6, 10);
+         b.Box(platform::MeshAt({-0.35f, 1.2f, 0}), {0.35f, 0.2f, 0.2f});
+         b.Cylinder(platform::MeshAt({-0.5f, 0, 0}), 0.12f, 1.1f, 1.9f, 10);
+         b.Box(platform::MeshAt({0.35f, 0.9f, 0}), {0.35f, 0.2f, 0.2f});
+         b.Cylinder(platform::MeshAt({0.5f, 0, 0}), 0.12f, 0.85f, 1.45f, 10);
+         return b.Finish();
+       }},
+      {"Rock",
+       [] {
+         platform::MeshBuilder b;
+         b.Ellipsoid(platform::MeshAt({0, 0.3f, 0}), {0.75f, 0.4f, 0.55f}, 6, 10);
+         b.Ellipsoid(platform::MeshAt({0.8f, 0.15f, 0.4f}), {0.3f, 0.2f, 0.25f}, 5, 8);
+         return b.Finish();
+       }},
+      {"Pine",
+       [] {
+         // Slot 0 the trunk, slot 1 the branches, slot 2 the snow on top.
+         platform::MeshBuilder b;
+         b.Cylinder(glm::mat4(1.0f), 0.15f, 0, 0.8f, 10);
+         b.NextSubMesh();
+         b.Cone(platform::MeshAt({0, 0.6f, 0}), 1.0f, 1.8f, 16);
+         b.Cone(platform::MeshAt({0, 1.6f, 0}), 0.7f, 1.4f, 14);
+         b.NextSubMesh();
+         b.Cone(platform::MeshAt({0, 2.5f, 0}), 0.275f, 0.5f, 10);
+         return b.Finish();
+       }},
+      {"Snowman",
+       [] {
+         // Slot 0 the snow, slot 1 the nose (pointing along -z), slot 2 the hat.
+         platform::MeshBuilder b;
+         b.Ellipsoid(platform::MeshAt({0, 0.55f, 0}), {0.6f, 0.55f, 0.6f}, 10, 14);
+         b.Ellipsoid(platform::MeshAt({0, 1.4f, 0}), {0.425f, 0.4f, 0.425f}, 8, 12);
+         b.Ellipsoid(platform::MeshAt({0, 2.05f, 0}), glm::vec3(0.3f), 8, 12);
+         b.NextSubMesh();
+         b.Cone(platform::MeshTurned(platform::MeshAt({0, 2.05f, -0.28f}), -90, {1, 0, 0}), 0.06f,
+                0.35f, 8);
+         b.NextSubMesh();
+         b.Cylinder(glm::mat4(1.0f), 0.2f, 2.3f, 2.6f, 12);
+         return b.Finish();
+       }},
+      {"Lollipop",
+       [] {
+         // Slot 0 the stick, slot 1 the sweet.
+         platform::MeshBuilder b;
+         b.Cylinder(glm::mat4(1.0f), 0.06f, 0, 2.0f, 8);
+         b.NextSubMesh();
+         b.Ellipsoid(platform::MeshAt({0, 2.3f, 0}), {0.65f, 0.65f, 0.2f}, 10, 14);
+         return b.Finish();
+       }},
+      {"CandyCane",
+       [] {
+         platform::MeshBuilder b;
+         b.Cylinder(glm::mat4(1.0f), 0.15f, 0, 2.4f, 12);
+         b.Ellipsoid(platform::MeshAt({0, 2.4f, 0}), glm::vec3(0.15f), 6, 8);
+         return b.Finish();
+       }},
   };
   return recipes;
 }

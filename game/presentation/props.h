@@ -10,6 +10,10 @@
 //   "Sign"       the stick and board (slot 0), the faces on both sides of the board (slot 1)
 //   "Wing"       one flat wing, an ellipse standing on edge beside the origin
 //   "Headphones" a band over the head with two ear cups
+// and the scenery that level themes place beside the track, a prop one object:
+//   "Tree" trunk (slot 0) and crown (slot 1), "Pine" trunk, branches and snow (slots 0-2),
+//   "Snowman" snow, nose and hat (slots 0-2), "Lollipop" stick and sweet (slots 0-1), and
+//   "Bush", "Cactus", "Rock", "CandyCane" in one slot
 #pragma once
 
 #include <optional>

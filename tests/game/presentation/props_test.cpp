@@ -15,7 +15,7 @@
 namespace {
 
 TEST(Props, EveryPropIsWellFormed) {
-  ASSERT_EQ(PropNames().size(), 9u);
+  ASSERT_EQ(PropNames().size(), 17u);
   for (const std::string& name : PropNames()) {
     SCOPED_TRACE(name);
     const std::optional<platform::MeshData> mesh = BuildProp(name);
@@ -30,14 +30,15 @@ TEST(Props, OneRangePerMaterialSlot) {
   const struct {
     const char* name;
     size_t ranges;
-  } cases[] = {{"Gate", 2}, {"Sign", 2}, {"Balloon", 2},   {"Hat", 2},       {"Heart", 1},
-               {"Star", 1}, {"Wing", 1}, {"Megaphone", 1}, {"Headphones", 1}};
+  } cases[] = {{"Gate", 2}, {"Sign", 2},    {"Balloon", 2},   {"Hat", 2},        {"Heart", 1},
+               {"Star", 1}, {"Wing", 1},    {"Megaphone", 1}, {"Headphones", 1}, {"Tree", 2},
+               {"Pine", 3}, {"Snowman", 3}, {"Lollipop", 2},  {"Cactus", 1}};
   for (const auto& c : cases) EXPECT_EQ(BuildProp(c.name)->subMeshes.size(), c.ranges) << c.name;
 }
 
 // Props stand on their origin: nothing of a gate, hat or sign reaches below the ground.
 TEST(Props, StandOnTheirOrigin) {
-  for (const char* name : {"Gate", "Hat", "Sign", "Heart"}) {
+  for (const char* name : {"Gate", "Hat", "Sign", "Heart", "Tree", "Pine", "Cactus", "Lollipop"}) {
     SCOPED_TRACE(name);
     const platform::MeshData mesh = *BuildProp(name);
     float lowest = 1e9f;
