@@ -22,7 +22,8 @@
 // - Image and Text under canvases: world-space canvases in the scene (depth tested), overlay
 //   canvases on top in sorting order. Images: colour, sprite (<assets>/sprites/NAME.png; "Circle"
 //   and "Knob" are round; others a plain rectangle), fill; text: rich-text runs in the fonts under
-//   <assets>/fonts; both faded by the canvas groups above them.
+//   <assets>/fonts, beneath them the copies a Shadow or Outline on the object asks for; all faded
+//   by the canvas groups above them.
 // Copies of one mesh index range are drawn instanced: a crowd costs a draw call per character part
 // and per opaque/blended pass, whatever its size.
 #pragma once

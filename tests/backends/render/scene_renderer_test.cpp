@@ -31,6 +31,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shadow.h"
 #include "platform/display/screen.h"
 #include "platform/ui/text.h"
 
@@ -424,6 +425,39 @@ TEST_F(SceneRendererTest, TextIsDrawnInsideItsRectangle) {
   EXPECT_EQ(stats.uiPieces, 2);
   EXPECT_GT(CountNear(255, 255, 255, 0, 0, kWidth, kHeight / 2), 150);
   EXPECT_EQ(CountNear(255, 255, 255, 0, kHeight / 2, kWidth, kHeight), 0);
+}
+
+// A Shadow draws one shifted copy beneath the text, an Outline four; both in their own colour and
+// only while enabled.
+TEST_F(SceneRendererTest, ShadowsAndOutlinesSetTextOffItsBackground) {
+  AddCamera()->backgroundColor = Color(1, 1, 1, 1);  // white text on white: invisible alone
+  SceneObject* overlay = AddOverlay();
+  SceneObject* label = AddUiChild(*overlay, {0, 0}, {1, 1});
+  auto* text = label->AddComponent<Text>();
+  text->text = "<b>WW</b>";
+  text->fontSize = 50;
+  text->alignment = TextAnchor::MiddleCenter;
+  Draw();
+  EXPECT_EQ(CountNear(0, 0, 255), 0);
+
+  auto* shadow = label->AddComponent<Shadow>();
+  shadow->effectColor = Color(0, 0, 1, 1);
+  shadow->effectDistance = {3, -3};
+  RenderStats stats = Draw();
+  EXPECT_EQ(stats.uiPieces, 4);  // two glyphs and their shadows
+  const int shadowed = CountNear(0, 0, 255);
+  EXPECT_GT(shadowed, 20);
+  // The shadow lies below and to the right: more of it shows to the right of the text's centre.
+  EXPECT_GT(CountNear(0, 0, 255, kWidth / 2, 0, kWidth, kHeight),
+            CountNear(0, 0, 255, 0, 0, kWidth / 2, kHeight));
+
+  shadow->SetEnabled(false);
+  auto* outline = label->AddComponent<Outline>();
+  outline->effectColor = Color(0, 0, 1, 1);
+  outline->effectDistance = {2, 2};
+  stats = Draw();
+  EXPECT_EQ(stats.uiPieces, 2 + 2 * 4);
+  EXPECT_GT(CountNear(0, 0, 255), shadowed);
 }
 
 TEST_F(SceneRendererTest, WorldLabelsAreHiddenBehindNearerThings) {
