@@ -8,31 +8,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <vector>
 
+#include "backends/app/session.h"
 #include "backends/audio/openal_audio_output.h"
-#include "backends/showcase/demo_scene.h"
-#include "platform/base/clock.h"
-#include "platform/content/scene_loader.h"
-#include "platform/engine/startup.h"
-#include "platform/base/data_dir.h"
-#include "platform/input/input.h"
-#include "platform/input/queued_input_source.h"
-#include "platform/base/log.h"
-#include "backends/showcase/crowd_scene.h"
-#include "backends/render/gles.h"
-#include "backends/render/scene_renderer.h"
-#include "backends/render/screenshot.h"
-#include "platform/engine/engine.h"
 #include "platform/display/screen.h"
+#include "platform/engine/engine.h"
+#include "platform/input/queued_input_source.h"
 
 namespace app {
 
 namespace {
 
 // What the GLFW callbacks reach through the window's user pointer.
-struct Session {
+struct WindowInput {
   platform::Engine* engine = nullptr;
   platform::QueuedInputSource* input = nullptr;  // owned by the engine's input
   bool pressed = false;
@@ -48,14 +36,14 @@ glm::vec2 CursorPixels(GLFWwindow* window, double x, double y) {
 }
 
 // Null once the frame loop is over (the window may still report focus changes as it closes).
-Session* SessionOf(GLFWwindow* window) {
-  return static_cast<Session*>(glfwGetWindowUserPointer(window));
+WindowInput* InputOf(GLFWwindow* window) {
+  return static_cast<WindowInput*>(glfwGetWindowUserPointer(window));
 }
 
 void OnMouseButton(GLFWwindow* window, int button, int action, int) {
-  Session* session = SessionOf(window);
+  WindowInput* session = InputOf(window);
   if (button != GLFW_MOUSE_BUTTON_LEFT || !session) return;
-  Session& s = *session;
+  WindowInput& s = *session;
   double x = 0, y = 0;
   glfwGetCursorPos(window, &x, &y);
   const glm::vec2 p = CursorPixels(window, x, y);
@@ -69,15 +57,15 @@ void OnMouseButton(GLFWwindow* window, int button, int action, int) {
 }
 
 void OnCursor(GLFWwindow* window, double x, double y) {
-  Session* s = SessionOf(window);
+  WindowInput* s = InputOf(window);
   if (s && s->pressed)
     s->input->Push(platform::PointerEventKind::Move, 0, CursorPixels(window, x, y));
 }
 
 void OnFocus(GLFWwindow* window, int focused) {
-  Session* session = SessionOf(window);
+  WindowInput* session = InputOf(window);
   if (!session) return;
-  Session& s = *session;
+  WindowInput& s = *session;
   // A press that loses the window (alt-tab while dragging) never sees its release.
   if (!focused && s.pressed) {
     s.pressed = false;
@@ -89,7 +77,7 @@ void OnFocus(GLFWwindow* window, int focused) {
 }
 
 void OnFramebufferSize(GLFWwindow* window, int w, int h) {
-  Session* s = SessionOf(window);
+  WindowInput* s = InputOf(window);
   if (s && w > 0 && h > 0) s->engine->screen().SetResolution(w, h);
 }
 
@@ -122,26 +110,6 @@ GLFWwindow* OpenWindow() {
   return window;
 }
 
-// The frame just drawn (before the buffer swap), as a PNG: --screenshot with --frames.
-int WriteWindowPicture(const std::filesystem::path& file, int w, int h) {
-  std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  std::vector<uint8_t> rows(bottomUp.size());
-  const size_t row = static_cast<size_t>(w) * 4;
-  for (int y = 0; y < h; ++y)
-    std::copy_n(&bottomUp[static_cast<size_t>(h - 1 - y) * row], row,
-                &rows[static_cast<size_t>(y) * row]);
-  for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
-  std::string error;
-  if (!platform::WritePng(file, w, h, rows, error)) {
-    std::fprintf(stderr, "throng: screenshot not written: %s\n", error.c_str());
-    return 1;
-  }
-  std::printf("screenshot: %s\n", file.string().c_str());
-  return 0;
-}
-
 }  // namespace
 
 bool DisplayAvailable() {
@@ -165,68 +133,46 @@ int RunDesktop(const Options& options) {
   glfwMakeContextCurrent(window);
   glfwSwapInterval(1);
 
-  platform::EngineConfig config;
-  config.dataDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
-  config.assetsDir = options.assetsDir.empty() ? std::filesystem::path(THRONG_SOURCE_DIR "/assets")
-                                               : options.assetsDir;
-  std::error_code ec;
-  std::filesystem::create_directories(config.dataDir, ec);
   int status = 0;
   {
-    platform::Engine engine(config);
-    // Sound through the default device; without one the engine keeps its silent output.
-    if (auto sound = audio::OpenAudioOutput(config.assetsDir)) engine.SetAudio(std::move(sound));
-    platform::RegisterContentScenes(engine);
-    RegisterDemoScene(engine);
-    platform::RegisterCrowdScenes(engine);
-    platform::RunStartupSteps(engine);
-
     Session session;
-    session.engine = &engine;
-    auto source = std::make_unique<platform::QueuedInputSource>();
-    session.input = source.get();
-    engine.input().SetSource(std::move(source));
-    glfwSetWindowUserPointer(window, &session);
-    glfwSetMouseButtonCallback(window, OnMouseButton);
-    glfwSetCursorPosCallback(window, OnCursor);
-    glfwSetWindowFocusCallback(window, OnFocus);
-    glfwSetFramebufferSizeCallback(window, OnFramebufferSize);
-    int fw = 0, fh = 0;
-    glfwGetFramebufferSize(window, &fw, &fh);
-    engine.screen().SetResolution(std::max(fw, 1), std::max(fh, 1));
-
-    platform::SceneRenderer renderer;
-    std::string error;
-    const std::string scene = options.scene.empty() ? "Main" : options.scene;
-    if (!renderer.Initialize(config.assetsDir, error)) {
-      std::fprintf(stderr, "throng: the renderer cannot start: %s\n", error.c_str());
-      status = 1;
-    } else if (!engine.scenes().LoadScene(scene)) {
-      std::fprintf(stderr, "throng: the scene '%s' could not be loaded (see the log above)\n",
-                   scene.c_str());
+    FrontEnd frontEnd;
+    frontEnd.name = "Desktop";
+    frontEnd.assetsDir = THRONG_SOURCE_DIR "/assets";
+    frontEnd.draws = true;
+    frontEnd.prepare = [window](platform::Engine& engine) {
+      int fw = 0, fh = 0;
+      glfwGetFramebufferSize(window, &fw, &fh);
+      engine.screen().SetResolution(std::max(fw, 1), std::max(fh, 1));
+      // Sound through the default device; without one the engine keeps its silent output.
+      if (auto sound = audio::OpenAudioOutput(engine.config().assetsDir))
+        engine.SetAudio(std::move(sound));
+    };
+    if (!session.Boot(options, std::move(frontEnd))) {
       status = 1;
     } else {
-      platform::Log::Message("[Desktop] " + platform::DescribeGlContext());
+      WindowInput input;
+      input.engine = &session.engine();
+      input.input = &session.input();
+      glfwSetWindowUserPointer(window, &input);
+      glfwSetMouseButtonCallback(window, OnMouseButton);
+      glfwSetCursorPosCallback(window, OnCursor);
+      glfwSetWindowFocusCallback(window, OnFocus);
+      glfwSetFramebufferSizeCallback(window, OnFramebufferSize);
       double last = glfwGetTime();
-      int frame = 0;
-      while (!glfwWindowShouldClose(window) && !engine.quitRequested() &&
-             (options.frames < 0 || frame < options.frames)) {
+      while (!glfwWindowShouldClose(window) && session.Running()) {
         glfwPollEvents();
         const double now = glfwGetTime();
         const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
         last = now;
-        engine.Step(dt);
+        int fw = 0, fh = 0;
         glfwGetFramebufferSize(window, &fw, &fh);
-        if (fw > 0 && fh > 0) renderer.Render(engine, fw, fh);
-        ++frame;
-        const bool last = frame == options.frames;
-        if (last && !options.screenshot.empty())
-          status = WriteWindowPicture(options.screenshot, fw, fh);
+        session.Frame(dt, fw, fh);
         glfwSwapBuffers(window);
       }
+      status = session.Finish();
+      glfwSetWindowUserPointer(window, nullptr);
     }
-    engine.Shutdown();
-    glfwSetWindowUserPointer(window, nullptr);
   }  // the renderer's GL objects go while the context is current
   glfwDestroyWindow(window);
   glfwTerminate();

@@ -14,23 +14,16 @@
 #include <memory>
 #include <string>
 
+#include "backends/app/session.h"
 #include "backends/audio/openal_audio_output.h"
-#include "backends/showcase/demo_scene.h"
-#include "platform/base/clock.h"
-#include "platform/content/scene_loader.h"
-#include "platform/engine/startup.h"
-#include "platform/base/data_dir.h"
+#include "platform/base/log.h"
+#include "platform/display/screen.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/queued_input_source.h"
-#include "platform/base/log.h"
-#include "backends/showcase/crowd_scene.h"
-#include "backends/render/gles.h"
-#include "backends/render/scene_renderer.h"
-#include "platform/engine/engine.h"
 #include "platform/services/haptics.h"
 #include "platform/services/state_probe.h"
 #include "platform/services/stored_settings.h"
-#include "platform/display/screen.h"
 
 // --- The page's side ---
 // (EM_JS bodies pass through the C preprocessor: no === or !==, which it splits.)
@@ -113,15 +106,13 @@ class BrowserHaptics final : public platform::Haptics {
   }
 };
 
+// What the page's callbacks and the frame loop reach; lives as long as the page.
 struct WebSession {
-  std::unique_ptr<platform::Engine> engine;
-  std::unique_ptr<platform::SceneRenderer> renderer;
+  Session run;
   platform::QueuedInputSource* input = nullptr;  // owned by the engine's input
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   double lastTime = 0;
-  int frames = 0;
   double frameMs = 0;  // time spent in a frame (step and draw), smoothed
-  platform::RenderStats stats;
   int width = 0, height = 0;
   double cssHeight = 0;
   double ratio = 1;
@@ -131,7 +122,7 @@ struct WebSession {
 
 WebSession* session = nullptr;
 
-void Resize(WebSession& s) {
+void Resize(WebSession& s, platform::Engine& engine) {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
   const double ratio = std::max(0.5, emscripten_get_device_pixel_ratio());
@@ -143,7 +134,7 @@ void Resize(WebSession& s) {
   s.width = w;
   s.height = h;
   emscripten_set_canvas_element_size(kCanvas, w, h);
-  platform::Screen& screen = s.engine->screen();
+  platform::Screen& screen = engine.screen();
   screen.SetResolution(w, h);
   screen.dpi = static_cast<float>(96.0 * ratio);
 }
@@ -209,7 +200,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-  if (session) session->engine->SetFocus(!event->hidden);
+  if (session) session->run.engine().SetFocus(!event->hidden);
   return EM_FALSE;
 }
 
@@ -218,15 +209,14 @@ void Frame(void*) {
   const double now = emscripten_get_now();
   const float dt = static_cast<float>(std::clamp((now - s.lastTime) / 1000.0, 0.0, 0.25));
   s.lastTime = now;
-  Resize(s);
-  s.engine->Step(dt);
-  s.stats = s.renderer->Render(*s.engine, s.width, s.height);
+  Resize(s, s.run.engine());
+  s.run.Frame(dt, s.width, s.height);
   const double spent = emscripten_get_now() - now;
-  s.frameMs = s.frames == 0 ? spent : s.frameMs * 0.9 + spent * 0.1;
-  js_frame_drawn(++s.frames);
-  if (s.engine->quitRequested()) {
+  s.frameMs = s.run.frames() == 1 ? spent : s.frameMs * 0.9 + spent * 0.1;
+  js_frame_drawn(s.run.frames());
+  if (!s.run.Running()) {
     emscripten_cancel_main_loop();
-    s.engine->Shutdown();
+    s.run.Finish();
   }
 }
 
@@ -280,12 +270,6 @@ int RunWeb(const Options& options) {
 #else
   KeepSettingsInLocalStorage();
 #endif
-  platform::EngineConfig config;
-  config.dataDir = options.dataDir.empty() ? platform::DefaultDataDir() : options.dataDir;
-  config.assetsDir =
-      options.assetsDir.empty() ? std::filesystem::path("/assets") : options.assetsDir;
-  std::error_code ec;
-  std::filesystem::create_directories(config.dataDir, ec);
 
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
@@ -306,29 +290,23 @@ int RunWeb(const Options& options) {
   session = new WebSession();  // lives as long as the page
   WebSession& s = *session;
   s.context = context;
-  s.engine = std::make_unique<platform::Engine>(config);
-  platform::Engine& engine = *s.engine;
-  engine.SetHaptics(std::make_unique<BrowserHaptics>());
-  // Web Audio through Emscripten's OpenAL; the page's first touch, click or key starts it.
-  if (auto sound = audio::OpenAudioOutput(config.assetsDir)) engine.SetAudio(std::move(sound));
-  engine.input().touchSupported = true;
-  platform::RegisterContentScenes(engine);
-  RegisterDemoScene(engine);
-  platform::RegisterCrowdScenes(engine);
-  platform::RunStartupSteps(engine);
-  auto source = std::make_unique<platform::QueuedInputSource>();
-  s.input = source.get();
-  engine.input().SetSource(std::move(source));
-  Resize(s);
-
-  s.renderer = std::make_unique<platform::SceneRenderer>();
-  std::string error;
-  if (!s.renderer->Initialize(config.assetsDir, error))
-    return Fail("the renderer cannot start: " + error);
-  platform::Log::Message("[Web] " + platform::DescribeGlContext());
-  const std::string scene = options.scene.empty() ? "Main" : options.scene;
-  if (!engine.scenes().LoadScene(scene))
-    return Fail("the scene '" + scene + "' could not be loaded (see the console)");
+  FrontEnd frontEnd;
+  frontEnd.name = "Web";
+  frontEnd.assetsDir = "/assets";
+  frontEnd.draws = true;
+  frontEnd.prepare = [&s](platform::Engine& engine) {
+    engine.SetHaptics(std::make_unique<BrowserHaptics>());
+    // Web Audio through Emscripten's OpenAL; the page's first touch, click or key starts it.
+    if (auto sound = audio::OpenAudioOutput(engine.config().assetsDir))
+      engine.SetAudio(std::move(sound));
+    engine.input().touchSupported = true;
+    Resize(s, engine);
+  };
+  if (!s.run.Boot(options, std::move(frontEnd))) {
+    js_show_error(s.run.error().c_str());
+    return 1;
+  }
+  s.input = &s.run.input();
 
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
   emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
@@ -357,11 +335,12 @@ EMSCRIPTEN_KEEPALIVE const char* throng_stats_json() {
   static std::string json;
   if (!app::session) return "{}";
   const app::WebSession& s = *app::session;
+  const platform::RenderStats& stats = s.run.stats();
   char buffer[256];
   std::snprintf(buffer, sizeof buffer,
                 "{\"frames\":%d,\"drawCalls\":%d,\"characters\":%d,\"frameMs\":%.3f,"
                 "\"width\":%d,\"height\":%d}",
-                s.frames, s.stats.drawCalls, s.stats.characters, s.frameMs, s.width, s.height);
+                s.run.frames(), stats.drawCalls, stats.characters, s.frameMs, s.width, s.height);
   json = buffer;
   return json.c_str();
 }

@@ -1,7 +1,8 @@
-// Procedural poses of the built-in character: what a character's animation parameters look like on
-// screen (walking with its variants, idle, waving, holding a prop, banging at a block, jumping,
-// dancing with its variants, crying, playing the disc jockey). Pure functions of the inputs, so a
-// pose can be checked without drawing; PoseTracker reads the inputs from an Animator.
+// Procedural poses of the built-in character: what its motions look like on screen (walking with
+// its variants, idle, waving, holding a prop, banging at a block, jumping, dancing with its
+// variants, crying, playing the disc jockey). Pure functions of the inputs (PoseInputs, which a
+// registered pose rule fills from an Animator; see PoseTracker), so a pose can be checked without
+// drawing.
 #pragma once
 
 #include <array>
@@ -9,27 +10,11 @@
 #include <glm/glm.hpp>
 
 #include "backends/render/character_rig.h"
+#include "platform/presentation/pose_rule.h"
 
 namespace platform {
 
 enum class PoseKind { Idle, Walk, Wave, Bang, Dance, Cry, DiscJockey };
-
-// What the animation parameters say, read for one frame.
-struct PoseInputs {
-  float time = 0;   // seconds on the controller's clock
-  float phase = 0;  // seconds added to the cycles, so that a crowd does not move in step
-  bool walk = false;
-  bool holding = false;
-  bool waving = false;
-  bool block = false;
-  bool dancing = false;
-  bool crying = false;
-  bool discJockey = false;
-  int walkVariant = 0;
-  int danceVariant = 0;
-  int discJockeyVariant = 0;
-  float jumpAge = -1;  // seconds since the last jump began; negative when not jumping
-};
 
 // Angles in degrees. Each part turns about its joint (CharacterRig::Joint): x tips the part's
 // front down (a hanging limb swings back), y turns it left/right, z rolls it toward -x/+x.
@@ -43,7 +28,7 @@ struct CharacterPose {
 class CharacterPoses {
  public:
   // Seconds a jump lasts.
-  static constexpr float kJumpSeconds = 0.55f;
+  static constexpr float kJumpSeconds = PoseInputs::kJumpSeconds;
 
   static PoseKind KindFor(const PoseInputs& in);
   static CharacterPose Compute(const PoseInputs& in);

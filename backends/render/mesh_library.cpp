@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/presentation/presentation_registry.h"
+
 namespace platform {
 
 namespace {
@@ -15,15 +17,16 @@ const void* Offset(size_t bytes) {
 
 }  // namespace
 
+void MeshLibrary::Release(GpuMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  glDeleteBuffers(1, &m.vertexBuffer);
+  glDeleteBuffers(1, &m.indexBuffer);
+}
+
 MeshLibrary::~MeshLibrary() {
-  auto release = [](GpuMesh& m) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vertexBuffer);
-    glDeleteBuffers(1, &m.indexBuffer);
-  };
-  for (auto& [name, mesh] : meshes_) release(*mesh);
+  for (auto& [name, entry] : meshes_) Release(*entry.mesh);
   for (auto& part : parts_)
-    if (part) release(*part);
+    if (part) Release(*part);
 }
 
 std::unique_ptr<GpuMesh> MeshLibrary::Upload(std::string name, const MeshData& data) {
@@ -61,16 +64,25 @@ std::unique_ptr<GpuMesh> MeshLibrary::Upload(std::string name, const MeshData& d
 }
 
 const GpuMesh* MeshLibrary::Get(std::string_view name) {
-  if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.get();
-  if (unknown_.contains(name)) return nullptr;
-  std::optional<MeshData> data = BuildMesh(name);
-  if (!data) {
-    unknown_.emplace(name);
+  auto it = meshes_.find(name);
+  if (it != meshes_.end() && it->second.revision == 0) return it->second.mesh.get();
+  const RegisteredMesh* registered = FindRegisteredMesh(name);
+  if (it != meshes_.end()) {
+    if (registered && registered->revision == it->second.revision) return it->second.mesh.get();
+    Release(*it->second.mesh);
+    meshes_.erase(it);
+  }
+  Entry entry;
+  if (std::optional<MeshData> data = BuildMesh(name)) {
+    entry.mesh = Upload(std::string(name), *data);
+  } else if (registered) {
+    entry.mesh = Upload(std::string(name), registered->data);
+    entry.revision = registered->revision;
+  } else {
     return nullptr;
   }
-  auto mesh = Upload(std::string(name), *data);
-  const GpuMesh* raw = mesh.get();
-  meshes_.emplace(std::string(name), std::move(mesh));
+  const GpuMesh* raw = entry.mesh.get();
+  meshes_.emplace(std::string(name), std::move(entry));
   return raw;
 }
 

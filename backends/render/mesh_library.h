@@ -1,20 +1,21 @@
-// GPU copies of the built-in meshes, made on first use, and instanced drawing: every mesh is drawn
-// with per-instance data (matrix, colours, shading), so all the copies of one mesh in a frame cost
-// one draw call per index range. Owned by the renderer; needs its GL context current.
+// GPU copies of the meshes renderers name (the built-in ones, then those registered in
+// platform/presentation/presentation_registry.h), made on first use, and instanced drawing: every
+// mesh is drawn with per-instance data (matrix, colours, shading), so all the copies of one mesh in
+// a frame cost one draw call per index range. Owned by the renderer; needs its GL context current.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "backends/render/built_in_meshes.h"
 #include "backends/render/gles.h"
-#include "backends/render/mesh_data.h"
 
 namespace platform {
 
@@ -41,7 +42,8 @@ class MeshLibrary {
   MeshLibrary(const MeshLibrary&) = delete;
   MeshLibrary& operator=(const MeshLibrary&) = delete;
 
-  // The mesh of this name, uploaded on first use; null for a name BuildMesh does not know.
+  // The mesh of this name, uploaded on first use (a registered mesh again when its registration
+  // changes); null for a name neither built in nor registered.
   const GpuMesh* Get(std::string_view name);
   const GpuMesh* Part(CharacterPart part);
 
@@ -53,8 +55,13 @@ class MeshLibrary {
  private:
   std::unique_ptr<GpuMesh> Upload(std::string name, const MeshData& data);
 
-  std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes_;
-  std::set<std::string, std::less<>> unknown_;
+  struct Entry {
+    std::unique_ptr<GpuMesh> mesh;
+    uint64_t revision = 0;  // of the registered mesh it was made from; 0 for a built-in one
+  };
+  void Release(GpuMesh& mesh);
+
+  std::map<std::string, Entry, std::less<>> meshes_;
   std::unique_ptr<GpuMesh> parts_[kCharacterPartCount];
 };
 

@@ -1,7 +1,8 @@
-// Turns animation controllers into character poses frame after frame: reads the parameters the
-// game sets, consumes the one-shot triggers ("Jump", "Dance", "Crying") and remembers when they
-// fired, and eases each character from its last pose toward the new one. Owned by the renderer;
-// keeps a little state per controller, dropped for controllers not seen for a while.
+// Turns animation controllers into character poses frame after frame: asks the pose rule
+// registered for the controller's name (presentation_registry.h) which motions play, keeping the
+// rule's memory of fired triggers per controller, and eases each character from its last pose
+// toward the new one. A controller no rule serves stands idle. Owned by the renderer; keeps a
+// little state per controller, dropped for controllers not seen for a while.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +16,8 @@ class Animator;
 
 class PoseTracker {
  public:
-  // Parameters read, by name: bools "Walk", "Holding", "Waving", "Block", "IsLeader", "DJ"; floats
-  // "WalkState", "DanceState", "DJState" (whole numbers picking a variant); "Jump" (trigger),
-  // "Dance" and "Crying" (trigger or bool). A trigger that fires stays in effect until the
-  // controller is rebound (the jump: for one jump).
+  // The motions of this frame: the registered rule's reading of the controller, on the
+  // controller's clock, with a per-controller phase so that a crowd does not move in step.
   PoseInputs Read(Animator& animator);
 
   // The pose to draw this frame: Read, then eased from the previous frame's pose over
@@ -31,10 +30,7 @@ class PoseTracker {
 
  private:
   struct Track {
-    int rebindCount = -1;
-    float jumpAt = -1;
-    float danceAt = -1;
-    float cryAt = -1;
+    PoseMemory memory;
     bool hasPose = false;
     CharacterPose pose;
     uint64_t lastFrame = 0;

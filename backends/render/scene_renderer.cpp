@@ -17,6 +17,7 @@
 #include "platform/presentation/animator.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/particle_system.h"
+#include "platform/presentation/presentation_registry.h"
 #include "platform/presentation/render_settings.h"
 #include "platform/presentation/renderer.h"
 #include "backends/render/font_atlas.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shadow.h"
 #include "platform/display/screen.h"
 #include "platform/ui/text.h"
 
@@ -329,7 +331,8 @@ struct SceneRenderer::Impl {
         meshName = "Sphere";
         break;
       case ParticleLook::Spark:
-        meshName = system.look == "Heart" || system.look == "Star" ? system.look.c_str() : "Cube";
+        // A spark whose look names a registered mesh (a prop of a game) is drawn as that mesh.
+        meshName = FindRegisteredMesh(system.look) ? system.look.c_str() : "Cube";
         break;
     }
     const GpuMesh* mesh = meshes.Get(meshName);
@@ -485,6 +488,29 @@ struct SceneRenderer::Impl {
         uiPieces.push_back({first, uiVertices.size() - first, sprite, item.worldSpace});
       first = uiVertices.size();
     };
+    // Shadows and outlines first, so that the text lies over them.
+    for (const auto& c : text.gameObject().components()) {
+      const auto* effect = dynamic_cast<const Shadow*>(c.get());
+      if (!effect || !effect->enabled()) continue;
+      for (int copy = 0; copy < effect->CopyCount(); ++copy) {
+        const glm::vec2 offset = effect->CopyOffset(copy);
+        for (const LaidOutQuad& q : layout.quads) {
+          if (q.sprite >= 0) continue;
+          // The distance is meant for the label's own size: smaller runs get a thinner rim.
+          const float runScale = text.fontSize > 0 ? q.size / text.fontSize : 1.0f;
+          Color color = effect->effectColor;
+          color.a *= groupAlpha * (effect->useGraphicAlpha ? q.color.a : 1.0f);
+          if (!(color.a > 0.001f)) continue;
+          ++stats.uiPieces;
+          const glm::vec2 uvs[] = {{q.uvMin.x, q.uvMax.y},
+                                   {q.uvMax.x, q.uvMax.y},
+                                   {q.uvMax.x, q.uvMin.y},
+                                   {q.uvMin.x, q.uvMin.y}};
+          for (int i : {0, 1, 2, 0, 2, 3})
+            Emit(item.world, q.corners[i] + offset * runScale, uvs[i], color, UiFill::Text);
+        }
+      }
+    }
     for (const LaidOutQuad& q : layout.quads) {
       Color color = q.color;
       color.a *= groupAlpha;

@@ -4,14 +4,17 @@
 // front-end; every call needs the GL context it was initialised in to be current.
 //
 // What a frame draws, collected by walking every loaded scene (inactive objects skipped):
-// - MeshRenderer and SkinnedMeshRenderer: the built-in mesh named by `mesh` (mesh_data.h; an
-//   unknown name draws a cube, warned once). Index range i takes material slot i (the last slot
+// - MeshRenderer and SkinnedMeshRenderer: the mesh named by `mesh`, built in (built_in_meshes.h)
+//   or registered (platform/presentation/presentation_registry.h); an unknown name draws a cube,
+//   warned once. Index range i takes material slot i (the last slot
 //   when there are fewer). Materials: "_BaseColor"; shader "Lit" (sun and ambient light), "Unlit",
 //   or "Stripes" (bands of "_BaseColor" and "_StripeColor", "_StripeCount" per unit of height,
 //   default 6). A colour with alpha below 1 is blended, after everything opaque.
-// - The "Character" mesh, part by part in the pose its nearest Animator gives (pose_tracker.h);
+// - The "Character" mesh, part by part in the pose its nearest Animator gives through the pose
+//   rule registered for its controller (pose_tracker.h);
 //   other renderers below that Animator (hats, props) move with the character's body.
-// - ParticleSystem effects that are playing (particle_simulation.h), blended and unlit.
+// - ParticleSystem effects that are playing (particle_simulation.h), blended and unlit; a spark
+//   whose look names a registered mesh is drawn as that mesh.
 // - Camera: the first enabled camera on an object tagged "MainCamera", else the enabled camera of
 //   lowest depth, else a view from behind and above the origin. Its field of view, clip planes,
 //   background colour and view override are used. Light: the first enabled Light, else a sun from
@@ -19,7 +22,8 @@
 // - Image and Text under canvases: world-space canvases in the scene (depth tested), overlay
 //   canvases on top in sorting order. Images: colour, sprite (<assets>/sprites/NAME.png; "Circle"
 //   and "Knob" are round; others a plain rectangle), fill; text: rich-text runs in the fonts under
-//   <assets>/fonts; both faded by the canvas groups above them.
+//   <assets>/fonts, beneath them the copies a Shadow or Outline on the object asks for; all faded
+//   by the canvas groups above them.
 // Copies of one mesh index range are drawn instanced: a crowd costs a draw call per character part
 // and per opaque/blended pass, whatever its size.
 #pragma once

@@ -2,7 +2,10 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+
 #include "platform/base/atomic_file.h"
+#include "backends/render/gles.h"
 #include "backends/render/offscreen_context.h"
 #include "backends/render/scene_renderer.h"
 #include "platform/engine/engine.h"
@@ -33,6 +36,24 @@ bool WritePng(const std::filesystem::path& file, int width, int height,
     return false;
   }
   return true;
+}
+
+bool WriteFramebufferPng(const std::filesystem::path& file, int width, int height,
+                         std::string& error) {
+  if (width <= 0 || height <= 0) {
+    error = "no frame to read (" + std::to_string(width) + "x" + std::to_string(height) + ")";
+    return false;
+  }
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  std::vector<uint8_t> rows(bottomUp.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - y) * row], row,
+                &rows[static_cast<size_t>(y) * row]);
+  for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
+  return WritePng(file, width, height, rows, error);
 }
 
 bool RenderScreenshot(Engine& engine, const std::filesystem::path& file, std::string& error) {

@@ -211,6 +211,7 @@ TextLayout Layout(FontAtlas& atlas, const std::vector<TextRun>& runs, const Text
           q.corners = {glm::vec2(x, y0), glm::vec2(x + s, y0), glm::vec2(x + s, y1),
                        glm::vec2(x, y1)};
           q.color = item.style->color;
+          q.size = s;
           q.sprite = item.sprite;
           layout.quads.push_back(q);
           x += s;
@@ -227,6 +228,7 @@ TextLayout Layout(FontAtlas& atlas, const std::vector<TextRun>& runs, const Text
           q.uvMin = g.uvMin;
           q.uvMax = g.uvMax;
           q.color = item.style->color;
+          q.size = item.style->size;
           layout.quads.push_back(q);
         }
         x += g.advance * item.scale;

@@ -25,6 +25,7 @@ struct LaidOutQuad {
   std::array<glm::vec2, 4> corners{};
   glm::vec2 uvMin{0.0f}, uvMax{0.0f};  // atlas texels (v down); unused for sprites
   Color color;
+  float size = 0;   // the run's font size
   int sprite = -1;  // index into TextLayout::sprites, or -1 for a glyph
 };
 

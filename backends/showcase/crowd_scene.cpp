@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/showcase/showcase_look.h"
 #include "platform/base/clock.h"
 #include "platform/input/input.h"
 #include "platform/presentation/animator.h"
@@ -116,7 +117,7 @@ class CrowdWalk : public Behaviour {
 
 void Character(SceneObject& o, Material* body, int walkState, bool dance) {
   auto* animator = o.AddComponent<Animator>();
-  animator->controller = "Character";
+  animator->controller = kShowcaseController;
   animator->parameters = {Parameter("Walk", AnimatorParameterType::Bool),
                           Parameter("WalkState", AnimatorParameterType::Float),
                           Parameter("Jump", AnimatorParameterType::Trigger),
@@ -135,6 +136,7 @@ void Character(SceneObject& o, Material* body, int walkState, bool dance) {
 }  // namespace
 
 void BuildCrowdScene(Scene& scene, int followers) {
+  RegisterShowcaseLook();
   Engine& e = engine();
   const Color sky = Color::FromBytes(120, 190, 235);
   RenderSettings& settings = e.renderSettings();
@@ -163,7 +165,7 @@ void BuildCrowdScene(Scene& scene, int followers) {
     for (int side = 0; side < 2; ++side) {
       SceneObject* gate = Child(*track, "Gate");
       const bool good = (i + side) % 2 == 0;
-      Mesh(*gate, "Gate",
+      Mesh(*gate, "ShowcaseGate",
            {SceneMaterial(good ? "GoodDoor" : "BadDoor",
                           good ? Color(0.2f, 0.55f, 1, 0.55f) : Color(1, 0.25f, 0.3f, 0.55f)),
             SceneMaterial("Frame", Color(0.95f, 0.95f, 0.97f))});
@@ -230,7 +232,7 @@ void BuildCrowdScene(Scene& scene, int followers) {
   SceneObject* leader = Child(*crowd, "Leader");
   Character(*leader, SceneMaterial("Leader", Color::FromBytes(255, 200, 40)), 0, false);
   SceneObject* hat = Child(*leader, "Hat");
-  Mesh(*hat, "Hat",
+  Mesh(*hat, "ShowcaseHat",
        {SceneMaterial("HatBody", Color::FromBytes(40, 40, 50)),
         SceneMaterial("HatBand", Color::FromBytes(230, 40, 60))});
   hat->transform().SetLocalPosition({0, 1.02f, 0});

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "backends/showcase/showcase_look.h"
 #include "platform/base/clock.h"
 #include "platform/input/input.h"
 #include "platform/base/log.h"
@@ -127,6 +128,7 @@ void DressDemo(platform::Scene& scene, platform::SceneObject& walker, platform::
   };
   platform::SceneObject* figure = child(walker, "Figure");
   auto* animator = figure->AddComponent<platform::Animator>();
+  animator->controller = platform::kShowcaseController;
   platform::AnimatorParameter walk;
   walk.name = "Walk";
   walk.defaultBool = true;
@@ -138,7 +140,7 @@ void DressDemo(platform::Scene& scene, platform::SceneObject& walker, platform::
   figure->transform().SetLocalScale(glm::vec3(1.5f));
 
   platform::SceneObject* frame = child(gate, "Frame");
-  Show(*frame, "Gate",
+  Show(*frame, "ShowcaseGate",
        {DemoMaterial("Door", platform::Color(0.2f, 0.8f, 0.4f, 0.5f)),
         DemoMaterial("Frame", platform::Color(0.95f, 0.95f, 0.97f))});
   frame->transform().SetLocalScale({8, 2.5f, 1});
@@ -160,6 +162,7 @@ void DressDemo(platform::Scene& scene, platform::SceneObject& walker, platform::
 }
 
 bool BuildDemo(platform::Scene& scene, std::string&) {
+  platform::RegisterShowcaseLook();
   platform::Engine& e = engine();
   platform::SceneObject* walker = e.CreateObject("Walker", &scene);
   walker->AddComponent<platform::SphereCollider>()->radius = 0.5f;

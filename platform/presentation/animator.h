@@ -1,6 +1,7 @@
 // Animation controllers: named bool, float, integer and trigger parameters that game code sets and
 // the renderer's procedural poses read. `controller` names the set of poses ("Character",
-// "EndCharacter", "Menu" ...). Setting a parameter that does not exist logs a warning, as the
+// "EndCharacter", "Menu" ...): the pose rule registered under that name (presentation_registry.h)
+// reads the parameters. Setting a parameter that does not exist logs a warning, as the
 // engine does, and changes nothing.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Mesh and skinned-mesh renderers: which built-in mesh to draw and with which materials. Slots hold
+// Mesh and skinned-mesh renderers: which mesh to draw and with which materials. Slots hold
 // shared material assets; GetMaterial(i) gives the renderer's own instance of slot i, made on first
 // use and owned by the renderer, so changing it never touches the shared asset.
 #pragma once
@@ -15,8 +15,9 @@ namespace platform {
 class Renderer : public Component {
  public:
   bool enabled = true;
-  // A mesh the renderer knows by name: "Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad",
-  // "Character", "Balloon", "Heart", "Star", "Confetti" ...
+  // A mesh the renderer knows by name: a built-in one ("Cube", "Sphere", "Cylinder", "Capsule",
+  // "Plane", "Quad", "Character", "Confetti" ...) or one registered by a layer above
+  // (presentation_registry.h), such as a game's props.
   std::string mesh = "Cube";
 
   int materialCount() const { return static_cast<int>(slots_.size()); }

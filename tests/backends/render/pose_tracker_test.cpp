@@ -1,15 +1,19 @@
-// The tracker between animation controllers and poses: triggers consumed and remembered until
-// the controller is rebound, bools read as they are, variants rounded, state forgotten for
-// controllers that went away.
+// The tracker between animation controllers and poses: the rule registered for a controller's
+// name picks the motions (a controller no rule serves stands idle), the rule's memory of fired
+// triggers is kept per controller, poses ease toward a new state, and state is forgotten for
+// controllers that went away. The game's own rule is tested in tests/game/presentation.
 #include "backends/render/pose_tracker.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/presentation/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/presentation/animator.h"
+#include "platform/presentation/presentation_registry.h"
 
 namespace platform {
 namespace {
+
+constexpr const char* kController = "PoseTrackerTest";
 
 AnimatorParameter Param(const char* name, AnimatorParameterType type) {
   AnimatorParameter p;
@@ -21,77 +25,63 @@ AnimatorParameter Param(const char* name, AnimatorParameterType type) {
 class PoseTrackerTest : public ::testing::Test {
  protected:
   PoseTrackerTest() {
-    animator = engine.CreateObject("Member")->AddComponent<Animator>();
-    animator->parameters = {Param("Walk", AnimatorParameterType::Bool),
-                            Param("WalkState", AnimatorParameterType::Float),
-                            Param("Jump", AnimatorParameterType::Trigger),
-                            Param("Dance", AnimatorParameterType::Trigger),
-                            Param("DanceState", AnimatorParameterType::Float),
-                            Param("Crying", AnimatorParameterType::Trigger)};
-    animator->Rebind();
+    RegisterPoseRule(kController, [](PoseReading& r) {
+      PoseInputs in;
+      in.walk = r.Bool("Walk");
+      in.walkVariant = r.Variant("WalkState");
+      in.crying = r.Latched("Crying");
+      return in;
+    });
+    animator = NewAnimator("Member", kController);
+  }
+  Animator* NewAnimator(const char* name, const char* controller) {
+    auto* a = engine.CreateObject(name)->AddComponent<Animator>();
+    a->controller = controller;
+    a->parameters = {Param("Walk", AnimatorParameterType::Bool),
+                     Param("WalkState", AnimatorParameterType::Float),
+                     Param("Crying", AnimatorParameterType::Trigger)};
+    a->Rebind();
+    return a;
   }
   Engine engine;
   Animator* animator = nullptr;
   PoseTracker tracker;
 };
 
-TEST_F(PoseTrackerTest, ReadsBoolsAndRoundsVariants) {
+TEST_F(PoseTrackerTest, TheRuleOfTheControllerPicksTheMotionsOnItsClock) {
   animator->SetBool("Walk", true);
   animator->SetFloat("WalkState", 2.0f);
-  PoseInputs in = tracker.Read(*animator);
+  engine.Step(0.25f);
+  const PoseInputs in = tracker.Read(*animator);
   EXPECT_TRUE(in.walk);
   EXPECT_EQ(in.walkVariant, 2);
-  animator->SetFloat("WalkState", 0.9999f);  // a whole number after float arithmetic
-  EXPECT_EQ(tracker.Read(*animator).walkVariant, 1);
-  animator->SetFloat("WalkState", std::nanf(""));
-  EXPECT_EQ(tracker.Read(*animator).walkVariant, 0);
-  animator->SetBool("Walk", false);
-  EXPECT_FALSE(tracker.Read(*animator).walk);
+  EXPECT_FLOAT_EQ(in.time, animator->stateTime());
+  EXPECT_EQ(CharacterPoses::KindFor(in), PoseKind::Walk);
+  // Controllers apart get phases apart, so that a crowd does not move in step.
+  Animator* other = NewAnimator("Other", kController);
+  EXPECT_NE(tracker.Read(*other).phase, in.phase);
 }
 
-TEST_F(PoseTrackerTest, AJumpTriggerIsConsumedAndLastsOneJump) {
-  animator->SetTrigger("Jump");
-  PoseInputs in = tracker.Read(*animator);
-  EXPECT_FLOAT_EQ(in.jumpAge, 0.0f);
-  EXPECT_FALSE(animator->GetBool("Jump"));  // consumed
-  engine.Step(0.1f);
-  in = tracker.Read(*animator);
-  EXPECT_NEAR(in.jumpAge, 0.1f, 1e-4f);
-  for (int i = 0; i < 10; ++i) engine.Step(0.1f);
-  EXPECT_LT(tracker.Read(*animator).jumpAge, 0.0f);
+TEST_F(PoseTrackerTest, AControllerNoRuleServesStandsIdle) {
+  for (const char* controller : {"", "NoRuleHasThisName"}) {
+    SCOPED_TRACE(controller);
+    Animator* bare = NewAnimator("Bare", controller);
+    bare->SetBool("Walk", true);
+    bare->SetTrigger("Crying");
+    EXPECT_EQ(CharacterPoses::KindFor(tracker.Read(*bare)), PoseKind::Idle);
+    EXPECT_TRUE(bare->GetBool("Crying")) << "its triggers are left alone";
+  }
 }
 
-TEST_F(PoseTrackerTest, DanceAndCryingTriggersStayUntilRebind) {
-  animator->SetTrigger("Dance");
-  EXPECT_TRUE(tracker.Read(*animator).dancing);
-  engine.Step(5.0f);
-  EXPECT_TRUE(tracker.Read(*animator).dancing);
+TEST_F(PoseTrackerTest, TheRulesMemoryIsKeptPerControllerUntilRebind) {
+  Animator* other = NewAnimator("Other", kController);
   animator->SetTrigger("Crying");
   EXPECT_TRUE(tracker.Read(*animator).crying);
+  EXPECT_FALSE(tracker.Read(*other).crying);
+  engine.Step(1.0f);
+  EXPECT_TRUE(tracker.Read(*animator).crying);
   animator->Rebind();
-  const PoseInputs after = tracker.Read(*animator);
-  EXPECT_FALSE(after.dancing);
-  EXPECT_FALSE(after.crying);
-}
-
-TEST_F(PoseTrackerTest, DanceAsABoolFollowsItsValue) {
-  // End characters author "Dance" as a bool.
-  auto* dancer = engine.CreateObject("Dancer")->AddComponent<Animator>();
-  dancer->parameters = {Param("Dance", AnimatorParameterType::Bool),
-                        Param("DJ", AnimatorParameterType::Bool)};
-  dancer->Rebind();
-  EXPECT_FALSE(tracker.Read(*dancer).dancing);
-  dancer->SetBool("Dance", true);
-  EXPECT_TRUE(tracker.Read(*dancer).dancing);
-  dancer->SetBool("Dance", false);
-  EXPECT_FALSE(tracker.Read(*dancer).dancing);
-  dancer->SetBool("DJ", true);
-  EXPECT_EQ(CharacterPoses::KindFor(tracker.Read(*dancer)), PoseKind::DiscJockey);
-}
-
-TEST_F(PoseTrackerTest, ControllersWithoutParametersStandIdle) {
-  auto* bare = engine.CreateObject("Bare")->AddComponent<Animator>();
-  EXPECT_EQ(CharacterPoses::KindFor(tracker.Read(*bare)), PoseKind::Idle);
+  EXPECT_FALSE(tracker.Read(*animator).crying);
 }
 
 TEST_F(PoseTrackerTest, PosesEaseTowardANewState) {

@@ -18,7 +18,9 @@
 #include "platform/presentation/camera_brain.h"
 #include "platform/presentation/virtual_camera.h"
 #include "platform/presentation/material.h"
+#include "platform/presentation/mesh_builder.h"
 #include "platform/presentation/particle_system.h"
+#include "platform/presentation/presentation_registry.h"
 #include "platform/presentation/render_settings.h"
 #include "platform/presentation/renderer.h"
 #include "backends/render/character_rig.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shadow.h"
 #include "platform/display/screen.h"
 #include "platform/ui/text.h"
 
@@ -309,6 +312,54 @@ TEST_F(SceneRendererTest, UnknownMeshesAreDrawnAsCubesAndWarnedOnce) {
   EXPECT_EQ(warnings, 1);
 }
 
+// A layer above registers a mesh by name; the renderer draws it, and again when it is replaced.
+TEST_F(SceneRendererTest, RegisteredMeshesAreDrawnAndFollowTheirReplacement) {
+  AddCamera();
+  auto box = [](glm::vec3 at) {
+    MeshBuilder b;
+    b.Box(MeshAt(at), glm::vec3(1));
+    return b.Finish();
+  };
+  RegisterMesh("RendererTest.Box", box({0, 0, 0}));
+  AddMesh("RendererTest.Box", NewMaterial(Color(1, 0, 0, 1)));
+  LogCapture log;
+  Draw();
+  EXPECT_TRUE(At(kWidth / 2, kHeight / 2).Near(255, 0, 0));
+  RegisterMesh("RendererTest.Box", box({1, 0, 0}));  // moved aside, out of the centre
+  Draw();
+  EXPECT_TRUE(At(kWidth / 2, kHeight / 2).Near(0, 0, 0));
+  EXPECT_GT(CountNear(255, 0, 0), 0);
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front().message;
+}
+
+// A spark whose look names a registered mesh is drawn as that mesh, other sparks as cubes.
+TEST_F(SceneRendererTest, SparksTakeTheRegisteredMeshTheirLookNames) {
+  AddCamera();
+  MeshBuilder b;
+  b.Quad(MeshAt({0, 0, 0}, glm::vec3(0.05f)));  // a sliver: far fewer pixels than a cube
+  RegisterMesh("RendererTest.Sliver", b.Finish(true));
+  auto burst = [&](const char* look) {
+    SceneObject* o = engine->CreateObject(look);
+    auto* fx = o->AddComponent<ParticleSystem>();
+    fx->look = look;
+    fx->burst = 1;
+    fx->emissionRate = 0;
+    fx->startSpeed = 0;
+    fx->startSize = 2;
+    fx->startLifetime = 5;
+    fx->startColor = Color(1, 1, 0, 1);
+    fx->Play();
+    Draw();
+    const int lit = CountNear(255, 255, 0, 0, 0, kWidth, kHeight);
+    o->SetActive(false);
+    return lit;
+  };
+  const int cube = burst("Spark");
+  const int sliver = burst("RendererTest.Sliver");
+  EXPECT_GT(cube, 100);
+  EXPECT_LT(sliver, cube / 10);
+}
+
 TEST_F(SceneRendererTest, PlayingParticlesAreDrawnStoppedOnesAreNot) {
   AddCamera();
   SceneObject* o = engine->CreateObject("Burst");
@@ -374,6 +425,39 @@ TEST_F(SceneRendererTest, TextIsDrawnInsideItsRectangle) {
   EXPECT_EQ(stats.uiPieces, 2);
   EXPECT_GT(CountNear(255, 255, 255, 0, 0, kWidth, kHeight / 2), 150);
   EXPECT_EQ(CountNear(255, 255, 255, 0, kHeight / 2, kWidth, kHeight), 0);
+}
+
+// A Shadow draws one shifted copy beneath the text, an Outline four; both in their own colour and
+// only while enabled.
+TEST_F(SceneRendererTest, ShadowsAndOutlinesSetTextOffItsBackground) {
+  AddCamera()->backgroundColor = Color(1, 1, 1, 1);  // white text on white: invisible alone
+  SceneObject* overlay = AddOverlay();
+  SceneObject* label = AddUiChild(*overlay, {0, 0}, {1, 1});
+  auto* text = label->AddComponent<Text>();
+  text->text = "<b>WW</b>";
+  text->fontSize = 50;
+  text->alignment = TextAnchor::MiddleCenter;
+  Draw();
+  EXPECT_EQ(CountNear(0, 0, 255), 0);
+
+  auto* shadow = label->AddComponent<Shadow>();
+  shadow->effectColor = Color(0, 0, 1, 1);
+  shadow->effectDistance = {3, -3};
+  RenderStats stats = Draw();
+  EXPECT_EQ(stats.uiPieces, 4);  // two glyphs and their shadows
+  const int shadowed = CountNear(0, 0, 255);
+  EXPECT_GT(shadowed, 20);
+  // The shadow lies below and to the right: more of it shows to the right of the text's centre.
+  EXPECT_GT(CountNear(0, 0, 255, kWidth / 2, 0, kWidth, kHeight),
+            CountNear(0, 0, 255, 0, 0, kWidth / 2, kHeight));
+
+  shadow->SetEnabled(false);
+  auto* outline = label->AddComponent<Outline>();
+  outline->effectColor = Color(0, 0, 1, 1);
+  outline->effectDistance = {2, 2};
+  stats = Draw();
+  EXPECT_EQ(stats.uiPieces, 2 + 2 * 4);
+  EXPECT_GT(CountNear(0, 0, 255), shadowed);
 }
 
 TEST_F(SceneRendererTest, WorldLabelsAreHiddenBehindNearerThings) {

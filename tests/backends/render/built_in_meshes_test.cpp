@@ -1,10 +1,13 @@
 // Built-in meshes: well-formed index lists, outward-facing triangles, the index ranges that
-// material slots colour, and the character's parts around their joints.
-#include "backends/render/mesh_data.h"
+// material slots colour, and the character's parts around their joints. The game's props are
+// checked in tests/game/presentation.
+#include "backends/render/built_in_meshes.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/constants.hpp>
+
+#include "support/mesh_checks.h"
 
 namespace platform {
 namespace {
@@ -15,23 +18,7 @@ TEST(MeshData, EveryBuiltInMeshIsWellFormed) {
     SCOPED_TRACE(name);
     const std::optional<MeshData> mesh = BuildMesh(name);
     ASSERT_TRUE(mesh.has_value());
-    ASSERT_FALSE(mesh->vertices.empty());
-    ASSERT_EQ(mesh->indices.size() % 3, 0u);
-    ASSERT_GT(mesh->triangleCount(), 0);
-    for (uint32_t i : mesh->indices) ASSERT_LT(i, mesh->vertices.size());
-    for (const MeshVertex& v : mesh->vertices) {
-      ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
-      ASSERT_TRUE(std::isfinite(v.position.x + v.position.y + v.position.z));
-    }
-    // The index ranges follow one another and cover every index once.
-    uint32_t next = 0;
-    for (const SubMesh& s : mesh->subMeshes) {
-      EXPECT_EQ(s.firstIndex, next);
-      EXPECT_GT(s.indexCount, 0u);
-      EXPECT_EQ(s.indexCount % 3, 0u);
-      next = s.firstIndex + s.indexCount;
-    }
-    EXPECT_EQ(next, mesh->indices.size());
+    test_support::ExpectWellFormedMesh(*mesh);
   }
 }
 
@@ -39,6 +26,7 @@ TEST(MeshData, UnknownNamesGiveNothing) {
   EXPECT_FALSE(BuildMesh("").has_value());
   EXPECT_FALSE(BuildMesh("cube").has_value());  // names are case-sensitive
   EXPECT_FALSE(BuildMesh("NoSuchMesh").has_value());
+  EXPECT_FALSE(BuildMesh("Gate").has_value());  // a game's prop: registered by the game
 }
 
 // For shapes that are convex around their centre, every triangle faces away from it.
@@ -88,13 +76,12 @@ TEST(MeshData, SizesFollowTheUsualPrimitives) {
   }
 }
 
-TEST(MeshData, PropsHaveOneRangePerMaterialSlot) {
+TEST(MeshData, OneRangePerMaterialSlot) {
   struct Case {
     const char* name;
     size_t ranges;
   };
-  const Case cases[] = {{"Gate", 2},      {"Sign", 2}, {"Balloon", 2}, {"Hat", 2},
-                        {"Character", 3}, {"Cube", 1}, {"Heart", 1}};
+  const Case cases[] = {{"Character", 3}, {"Cube", 1}, {"Ring", 1}};
   for (const Case& c : cases) EXPECT_EQ(BuildMesh(c.name)->subMeshes.size(), c.ranges) << c.name;
   EXPECT_TRUE(BuildMesh("Quad")->doubleSided);
   EXPECT_FALSE(BuildMesh("Cube")->doubleSided);
