@@ -18,6 +18,7 @@
 #include "backends/render/screenshot.h"
 #include "platform/engine/engine.h"
 #include "platform/services/haptics.h"
+#include "platform/services/stored_settings.h"
 
 namespace app {
 
@@ -141,6 +142,12 @@ int RunHeadless(const Options& options, std::vector<platform::AutoplayLevelRecor
       std::fprintf(stderr, "throng: screenshot not written: %s\n", error.c_str());
       status = 1;
     }
+  }
+  // A run whose progress stayed in memory did not do what was asked; the warning said why.
+  if (engine.settings().unsaved()) {
+    std::fprintf(stderr, "throng: progress could not be stored in %s\n",
+                 engine.settings().file().string().c_str());
+    status = 1;
   }
   engine.Shutdown();
   autoplay.reset();
