@@ -1,4 +1,5 @@
 // Entry point of the throng program: parses the options and hands over to a front-end.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@
 #endif
 
 int main(int argc, char** argv) {
+#ifndef __EMSCRIPTEN__
+  // Past a file-size limit a write fails (and is reported) instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   std::optional<app::Options> options = app::ParseCommandLine(args, error);

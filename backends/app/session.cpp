@@ -13,6 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/content/scene_loader.h"
 #include "platform/engine/engine.h"
+#include "platform/services/stored_settings.h"
 #include "platform/engine/startup.h"
 #include "platform/input/input.h"
 #include "platform/input/queued_input_source.h"
@@ -168,6 +169,12 @@ int Session::Finish() {
       std::fprintf(stderr, "throng: screenshot not written: %s\n", error.c_str());
       status_ = 1;
     }
+  }
+  // A run whose progress stayed in memory did not do what was asked; the warning said why.
+  if (engine_->settings().unsaved()) {
+    std::fprintf(stderr, "throng: progress could not be stored in %s\n",
+                 engine_->settings().file().string().c_str());
+    status_ = 1;
   }
   engine_->Shutdown();
   autoplay_.reset();

@@ -267,7 +267,10 @@ StoredSettings::Batch::~Batch() {
 
 bool StoredSettings::Save() {
   // The load said so already: the file is left alone and changes stay in memory.
-  if (unreadable_) return false;
+  if (unreadable_) {
+    lastSaveFailed_ = true;
+    return false;
+  }
   if (!KeepDamagedAside()) return false;
   // Members are appended directly: the keys come sorted and unique from the map, and the
   // ordered object's own insert would search every member for each key.

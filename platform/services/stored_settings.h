@@ -80,6 +80,9 @@ class StoredSettings {
   // keeps the values in memory and returns false; also false, without writing, when the file
   // could not be read at load.
   bool Save();
+  // Whether the last save failed (or saving is off because the file could not be read): the
+  // changes since then live in memory only. The front-ends exit non-zero when it holds at the end.
+  bool unsaved() const { return lastSaveFailed_; }
   // Where the damaged text found at load is (or will be) kept aside; empty when the file was
   // not damaged.
   const std::filesystem::path& damagedCopy() const { return damagedCopy_; }

@@ -294,6 +294,13 @@ TEST_F(PlayerControllerTest, AtTheFinishTheLevelCompletesInsideTheCrowdsFrameThe
 // However large a gate's arithmetic, the crowd stops at MAX_FOLLOWERS, with one warning.
 TEST_F(PlayerControllerTest, TheCrowdStopsGrowingAtItsLargestWithOneWarning) {
   Load("");
+  // Followers of one bare object each: ten thousand shipped characters take minutes to copy
+  // under the sanitizers.
+  const std::unique_ptr<platform::Template> bare = TemplateFromText(
+      R"({"name": "Bare", "components": [{"type": "Player_Character"}]})",
+      "templates/crowd/Bare.json");
+  const platform::TemplateRef<Player_Character> shipped = crowd->playerCharacterPrefab;
+  crowd->playerCharacterPrefab = platform::TemplateRef<Player_Character>(bare.get());
   crowd->AddPlayerCharacter(PlayerController::MAX_FOLLOWERS - 2, false);
   ASSERT_EQ(crowd->followerCount(), PlayerController::MAX_FOLLOWERS - 2);
   EXPECT_EQ(log.Count(platform::LogType::Warning), 0);
@@ -304,6 +311,7 @@ TEST_F(PlayerControllerTest, TheCrowdStopsGrowingAtItsLargestWithOneWarning) {
   crowd->AddPlayerCharacter(1, false);
   EXPECT_EQ(crowd->followerCount(), PlayerController::MAX_FOLLOWERS);
   EXPECT_EQ(log.Count(platform::LogType::Warning), 1);
+  crowd->playerCharacterPrefab = shipped;  // the bare template goes with this test
 }
 
 TEST_F(PlayerControllerTest, AFinishLineAtTheStartFillsTheGaugeAndEndsTheLevelAtOnce) {

@@ -194,6 +194,7 @@ TEST_F(StoredSettingsTest, AnUnreadableFileIsReportedAndNeverReplaced) {
   settings.SetInt("Level", 4);
   EXPECT_EQ(settings.GetInt("Level"), 4);
   EXPECT_FALSE(settings.Save());
+  EXPECT_TRUE(settings.unsaved());
   EXPECT_TRUE(fs::is_directory(file_ / "inside")) << "left as it was";
   EXPECT_EQ(capture.lines().size(), 1u);
   EXPECT_TRUE(settings.damagedCopy().empty());
@@ -208,8 +209,13 @@ TEST_F(StoredSettingsTest, UnwritableFolderWarnsOnceAndKeepsValues) {
   settings.SetInt("Level", 1);
   settings.SetInt("Level", 2);
   EXPECT_FALSE(settings.Save());
+  EXPECT_TRUE(settings.unsaved());
   EXPECT_EQ(settings.GetInt("Level"), 2);
   EXPECT_EQ(capture.Count(LogType::Warning), 1);
+  // Saving again once the folder is there clears it.
+  fs::remove(blocked);
+  EXPECT_TRUE(settings.Save());
+  EXPECT_FALSE(settings.unsaved());
   EXPECT_TRUE(capture.Contains(LogType::Warning, "[StoredSettings] Cannot save settings: "));
 }
 

@@ -104,6 +104,8 @@ bool SerializationManager::WriteJson(const platform::Json& json,
 
 std::optional<platform::Json> SerializationManager::ReadJson(const std::filesystem::path& filePath,
                                                              MissingFile missing) {
+  // Saves interrupted by a stopped program leave their temporary files beside the save.
+  platform::RemoveStaleTemporaries(filePath);
   if (!Exists(filePath)) {
     platform::Log::Warning(missing == MissingFile::Warn
                                ? "[Save] Error, can not load from path " + filePath.string()

@@ -6,6 +6,9 @@
 #include <limits>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/base/log.h"
 #include "toolkit/core/save/example_save_data.h"
 #include "toolkit/core/save/save_test_support.h"
@@ -289,6 +292,22 @@ TEST_F(SerializationManagerTest, DamagedFilesAreReportedAndLeftAlone) {
     EXPECT_EQ(SerializationManager::LoadFromJson<ExampleSaveData>(path), nullptr) << c.what;
     EXPECT_EQ(save_test::ReadText(path), c.text) << c.what;
   }
+}
+
+// A save interrupted by a stopped program leaves its temporary file; loading the save removes it.
+TEST_F(SerializationManagerTest, TemporaryFilesOfInterruptedSavesAreRemovedAtLoad) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // a writer that is gone
+  const auto path = folder / "example.save";
+  const auto stale = folder / (".example.save.tmp-" + std::to_string(child) + "-1");
+  save_test::WriteText(path, kSampleJson);
+  save_test::WriteText(stale, R"({"level":99})");
+  ExampleSaveData data;
+  EXPECT_TRUE(SerializationManager::OverwriteFromJson(data, path));
+  EXPECT_EQ(data.level, 12) << "the interrupted save never happened";
+  EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 TEST_F(SerializationManagerTest, AFolderInPlaceOfTheFileIsAFailedLoad) {
