@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/base/color.h"
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "platform/content/template.h"
 #include "platform/presentation/material.h"
 #include "platform/reflection/type_registry.h"

@@ -1,2 +1,2 @@
 #pragma once
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
