@@ -36,6 +36,7 @@ struct Session {
   platform::Engine* engine = nullptr;
   platform::QueuedInputSource* input = nullptr;  // owned by the engine's input
   bool pressed = false;
+  bool cursorLocked = false;  // as last applied to the window
 };
 
 glm::vec2 CursorPixels(GLFWwindow* window, double x, double y) {
@@ -91,6 +92,14 @@ void OnFocus(GLFWwindow* window, int focused) {
 void OnFramebufferSize(GLFWwindow* window, int w, int h) {
   Session* s = SessionOf(window);
   if (s && w > 0 && h > 0) s->engine->screen().SetResolution(w, h);
+}
+
+// Game code locks the cursor through the input (first-person views); the window hides it and
+// keeps it inside while locked.
+void ApplyCursorLock(GLFWwindow* window, bool locked, Session& s) {
+  if (locked == s.cursorLocked) return;
+  s.cursorLocked = locked;
+  glfwSetInputMode(window, GLFW_CURSOR, locked ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
 }
 
 void OnGlfwError(int code, const char* text) {
@@ -216,6 +225,7 @@ int RunDesktop(const Options& options) {
         const float dt = static_cast<float>(std::clamp(now - last, 0.0, 0.25));
         last = now;
         engine.Step(dt);
+        ApplyCursorLock(window, engine.input().cursorLocked, session);
         glfwGetFramebufferSize(window, &fw, &fh);
         if (fw > 0 && fh > 0) renderer.Render(engine, fw, fh);
         ++frame;

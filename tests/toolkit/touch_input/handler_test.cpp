@@ -103,6 +103,18 @@ TEST_F(HandlerTest, InputRunsOnlyWhileActiveAndDelayedActivationWaitsInGameTime)
   EXPECT_TRUE(handler.IsInputActive());
 }
 
+TEST_F(HandlerTest, CursorModeLocksTheCursorOnlyWhenSwitchedOn) {
+  using Mode = TouchInputHandler::CursorMode;
+  TouchInputHandler::SetCursorMode(Mode::NAV3D);
+  EXPECT_FALSE(engine->input().cursorLocked);
+  TouchInputHandler::USE_CURSOR_MODE = true;
+  TouchInputHandler::SetCursorMode(Mode::NAV3D);
+  EXPECT_TRUE(engine->input().cursorLocked);
+  TouchInputHandler::SetCursorMode(Mode::MENU);
+  EXPECT_FALSE(engine->input().cursorLocked);
+  TouchInputHandler::USE_CURSOR_MODE = false;
+}
+
 class InputExampleTest : public TouchTest {
  protected:
   InputExample& MakeExample() {

@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/transform.h"
+#include "platform/services/state_probe.h"
 #include "platform/ui/text.h"
 #include "toolkit/core/float_text.h"
 
@@ -40,6 +41,7 @@ void InputExample::OnDown(const FingerTouch& finger) {
       inputPanel_prefab, parent ? &parent->transform() : &transform());
   if (!panel) return;
   panels[finger.id] = panel;
+  platform::StateProbe::Set("touchPanels", static_cast<double>(panels.size()));
   FillPanel(*panel, finger);
 }
 
@@ -72,6 +74,7 @@ void InputExample::RemovePanel(int id) {
   if (it == panels.end()) return;
   if (platform::SceneObject* panel = it->second.get()) platform::engine().Destroy(panel);
   panels.erase(it);
+  platform::StateProbe::Set("touchPanels", static_cast<double>(panels.size()));
 }
 
 void InputExample::FillPanel(platform::SceneObject& panel, const FingerTouch& finger) {

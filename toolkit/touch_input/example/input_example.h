@@ -1,6 +1,8 @@
 // InputExample: the example touch listener. It shows one panel per finger in contact (finger id,
 // over UI or not, distance from the press, hold time), flashes a tap marker for 0.1 s where a tap
-// ends, and logs every swipe ("Swipe Detected! Direction : UP, Angle : 0, Length : 600").
+// ends, and logs every swipe ("Swipe Detected! Direction : UP, Angle : 0, Length : 600"). For
+// outside watchers (the browser page's hook) it publishes "touchPanels", the number of panels
+// shown.
 #pragma once
 
 #include <map>
