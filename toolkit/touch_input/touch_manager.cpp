@@ -226,8 +226,8 @@ void TouchManager::OnDown(const FingerTouch& _finger) {
 void TouchManager::OnHeld(const FingerTouch& _finger, float _deltaTime) {
   OnTouchHeld.Invoke(_finger);
   if (!m_settings->useMoveType || !oneMoveTypePerTouch) return;
-  if (std::optional<TouchMoveType> type = DetectMoveTypes(_finger.current - _finger.previous,
-                                                          _deltaTime)) {
+  if (std::optional<TouchMoveType> type =
+          DetectMoveTypes(_finger.current - _finger.previous, _deltaTime)) {
     OnMove.Invoke(*type);
     m_lastMoveType = *type;
     oneMoveTypePerTouch = false;

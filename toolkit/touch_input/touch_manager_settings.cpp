@@ -46,7 +46,8 @@ THRONG_REFLECT(VantoraTools::TouchInput::TouchManagerSettings,
   TooltipAttribute("If true the touch in the touch zone are not taken, but the ones outside are")
       .AnnotateField(type);
   type.Field("touchRectArea", &S::touchRectArea);
-  TooltipAttribute("The rect zone where touch are taken,(in screen percentage)").AnnotateField(type);
+  TooltipAttribute("The rect zone where touch are taken,(in screen percentage)")
+      .AnnotateField(type);
 
   type.Field("MaxSimultaneousTouch", &S::MaxSimultaneousTouch);
   HeaderAttribute("Multiple touch").AnnotateField(type);

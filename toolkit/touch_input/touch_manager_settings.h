@@ -21,17 +21,17 @@ class TouchManagerSettings : public platform::Asset {
   static constexpr int32_t kMaxTouchSlots = 32;
 
   // --- Touch screen area ---
-  bool useRectZone = true;        // only accept touches inside touchRectArea
-  bool touchZoneInverse = false;  // accept only the touches outside the zone
+  bool useRectZone = true;                   // only accept touches inside touchRectArea
+  bool touchZoneInverse = false;             // accept only the touches outside the zone
   platform::Rect touchRectArea{0, 0, 1, 1};  // fractions of the screen, origin lower-left
 
   // --- Multiple touch ---
-  int32_t MaxSimultaneousTouch = 1;  // finger slots, and most touches handled per frame
+  int32_t MaxSimultaneousTouch = 1;     // finger slots, and most touches handled per frame
   bool overrideDoubleTouchMode = true;  // every touch through the per-finger path
 
   // --- Interaction mode options ---
-  bool useTwoFingerTouch = false;  // pinch and turn in two-finger mode
-  bool useMoveType = false;        // raise move-type events
+  bool useTwoFingerTouch = false;    // pinch and turn in two-finger mode
+  bool useMoveType = false;          // raise move-type events
   float moveTypeSensitivity = 0.5f;  // 0 ... 1
   bool useDragRestriction = false;   // split releases into after-drag and no-drag
   float dragTreshold = 0.1f;         // fraction of the screen, 0 ... 1

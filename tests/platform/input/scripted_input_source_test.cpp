@@ -10,11 +10,11 @@
 #include <string>
 
 #include "platform/base/clock.h"
-#include "platform/input/input.h"
 #include "platform/base/json_io.h"
 #include "platform/base/log.h"
-#include "platform/engine/engine.h"
 #include "platform/display/screen.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
 
 namespace platform {
 namespace {

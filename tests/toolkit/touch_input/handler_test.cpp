@@ -80,8 +80,9 @@ TEST_F(HandlerTest, InputRunsOnlyWhileActiveAndDelayedActivationWaitsInGameTime)
   TouchInputHandler& handler = MakeHandler("Handler", /*autoEnabled=*/false);
   EXPECT_FALSE(handler.IsInputActive());
   Manager().OnTouchDown.Add([this](const FingerTouch&) { ++downCount; });
-  PixelScript("0.1 down 540 960\n0.16 up 540 960\n0.6 down 540 960\n0.66 up 540 960\n"
-              "1.2 down 540 960\n1.26 up 540 960\n2 down 540 960\n2.06 up 540 960");
+  PixelScript(
+      "0.1 down 540 960\n0.16 up 540 960\n0.6 down 540 960\n0.66 up 540 960\n"
+      "1.2 down 540 960\n1.26 up 540 960\n2 down 540 960\n2.06 up 540 960");
   Frames(10);  // to 0.2 s: the first tap, with input off
   EXPECT_EQ(downCount, 0);
   handler.SetActiveWithDelay(true, 0.5f);
@@ -146,9 +147,10 @@ TEST_F(InputExampleTest, ShowsAPanelPerFingerMarksTapsAndLogsSwipes) {
   MakeHandler();
   InputExample& example = MakeExample();
   platform::LogCapture log;
-  PixelScript("0.1 down 100 100\n0.1 down 700 900 1\n0.2 move 130 140\n0.3 up 130 140\n"
-              "0.5 up 700 900 1\n0.6 down 540 480\n0.7 move 540 1200\n0.8 up 540 1200\n"
-              "1.0 down 200 200\n1.04 up 200 200");
+  PixelScript(
+      "0.1 down 100 100\n0.1 down 700 900 1\n0.2 move 130 140\n0.3 up 130 140\n"
+      "0.5 up 700 900 1\n0.6 down 540 480\n0.7 move 540 1200\n0.8 up 540 1200\n"
+      "1.0 down 200 200\n1.04 up 200 200");
   Frames(5);  // 0.1 s: both fingers down
   ASSERT_EQ(container->transform().childCount(), 2);
   EXPECT_EQ(PanelTexts(0), (std::vector<std::string>{"0", "False", "0.00", "0.00"}));
@@ -164,8 +166,8 @@ TEST_F(InputExampleTest, ShowsAPanelPerFingerMarksTapsAndLogsSwipes) {
   EXPECT_TRUE(example.panels.empty());
   // Finger 0's release ended the swipe record that finger 1's press had restarted: the record is
   // shared, so that was a swipe from finger 1's press to finger 0.
-  EXPECT_TRUE(log.Contains(platform::LogType::Log,
-                           "Swipe Detected! Direction : DOWN, Angle : 216.869"));
+  EXPECT_TRUE(
+      log.Contains(platform::LogType::Log, "Swipe Detected! Direction : DOWN, Angle : 216.869"));
   Frames(15);  // 0.82 s: a 720-pixel swipe up
   EXPECT_TRUE(log.Contains(platform::LogType::Log,
                            "Swipe Detected! Direction : UP, Angle : 0, Length : 720"));

@@ -15,9 +15,9 @@ namespace {
 struct Gesture {
   const char* name;
   std::function<void(TouchManagerSettings&)> tune;  // before the manager is made
-  bool moveTypes;                                    // ActivateMoveTypes once it is made
-  const char* pixels;                                // the script, in pixels
-  std::vector<std::string> expected;                 // TouchTest's event runs
+  bool moveTypes;                                   // ActivateMoveTypes once it is made
+  const char* pixels;                               // the script, in pixels
+  std::vector<std::string> expected;                // TouchTest's event runs
   int warnings = 0;
 };
 
@@ -27,11 +27,11 @@ void PrintTo(const Gesture& g, std::ostream* os) {
 
 void Defaults(TouchManagerSettings&) {}
 
-const std::vector<std::string> kTap = {"OnTouchDown 0",    "OnNextDown 0", "OnTouchHeld 0 ...",
+const std::vector<std::string> kTap = {"OnTouchDown 0",     "OnNextDown 0", "OnTouchHeld 0 ...",
                                        "OnTouchUpNoDrag 0", "OnTap 0",      "OnTouchUp 0",
                                        "OnNextTap 0"};
-const std::vector<std::string> kPress = {"OnTouchDown 0", "OnNextDown 0",     "OnTouchHeld 0 ...",
-                                         "OnTouchUpNoDrag 0", "OnTouchUp 0", "OnNextTap 0"};
+const std::vector<std::string> kPress = {"OnTouchDown 0",     "OnNextDown 0", "OnTouchHeld 0 ...",
+                                         "OnTouchUpNoDrag 0", "OnTouchUp 0",  "OnNextTap 0"};
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -65,12 +65,17 @@ const Gesture kGestures[] = {
      "0.1 down 540 400\n0.3 move 540 1000\n1.3 up 540 1000", kPress},
     // Zone on the lower half: a press on the upper half is ignored, moved in and lifted too.
     {"PressOutsideZoneMovesInAndLifts",
-     [](TouchManagerSettings& s) { s.touchRectArea = {0, 0, 1, 0.5f}; }, false,
+     [](TouchManagerSettings& s) {
+       s.touchRectArea = {0, 0, 1, 0.5f};
+     },
+     false,
      "0.1 down 540 1500\n0.2 move 540 400\n0.3 move 540 300\n0.4 up 540 300",
      {}},
     {"ZoneTakesLowerHalfOnly",
-     [](TouchManagerSettings& s) { s.touchRectArea = {0, 0, 1, 0.5f}; }, false,
-     "0.1 down 540 1500\n0.16 up 540 1500\n0.3 down 540 400\n0.36 up 540 400", kTap},
+     [](TouchManagerSettings& s) {
+       s.touchRectArea = {0, 0, 1, 0.5f};
+     },
+     false, "0.1 down 540 1500\n0.16 up 540 1500\n0.3 down 540 400\n0.36 up 540 400", kTap},
     {"InvertedZoneTakesUpperHalfOnly",
      [](TouchManagerSettings& s) {
        s.touchRectArea = {0, 0, 1, 0.5f};
@@ -79,39 +84,52 @@ const Gesture kGestures[] = {
      false, "0.1 down 540 400\n0.16 up 540 400\n0.3 down 540 1500\n0.36 up 540 1500", kTap},
     // The zone's top edge (y 960) is outside it, its bottom edge (y 0) inside.
     {"ZoneTopEdgeIsOutside",
-     [](TouchManagerSettings& s) { s.touchRectArea = {0, 0, 1, 0.5f}; }, false,
-     "0.1 down 540 960\n0.16 up 540 960\n0.3 down 540 0\n0.36 up 540 0", kTap},
+     [](TouchManagerSettings& s) {
+       s.touchRectArea = {0, 0, 1, 0.5f};
+     },
+     false, "0.1 down 540 960\n0.16 up 540 960\n0.3 down 540 0\n0.36 up 540 0", kTap},
     // dragTreshold 0.1 of 1080 pixels: 108.
-    {"DragOf120IsADrag", [](TouchManagerSettings& s) { s.useDragRestriction = true; }, false,
+    {"DragOf120IsADrag",
+     [](TouchManagerSettings& s) { s.useDragRestriction = true; },
+     false,
      "0.1 down 400 960\n0.3 move 520 960\n0.5 up 520 960",
      {"OnTouchDown 0", "OnNextDown 0", "OnTouchHeld 0 ...", "OnTouchUpAfterDrag 0", "OnTouchUp 0",
       "OnNextTap 0"}},
     {"DragOf100IsNoDrag", [](TouchManagerSettings& s) { s.useDragRestriction = true; }, false,
      "0.1 down 400 960\n0.3 move 500 960\n0.5 up 500 960", kPress},
     // Sensitivity 0.5: 540 pixels per second, 10.8 pixels in a 0.02 s frame; one per touch.
-    {"MoveTypeRightAbove540", Defaults, true,
+    {"MoveTypeRightAbove540",
+     Defaults,
+     true,
      "0.1 down 400 960\n0.2 move 412 960\n0.22 move 424 960\n0.4 up 424 960",
      {"OnTouchDown 0", "OnNextDown 0", "OnTouchHeld 0 ...", "OnMove Right", "OnTouchHeld 0 ...",
       "OnTouchUpNoDrag 0", "OnTouchUp 0", "OnNextTap 0"}},
     {"MoveTypeNoneBelow540", Defaults, true,
      "0.1 down 400 960\n0.2 move 410 960\n0.22 move 420 960\n0.4 up 420 960", kPress},
-    {"MoveTypeHorizontalWins", Defaults, true,
+    {"MoveTypeHorizontalWins",
+     Defaults,
+     true,
      "0.1 down 400 960\n0.2 move 388 1000\n0.4 up 388 1000",
      {"OnTouchDown 0", "OnNextDown 0", "OnTouchHeld 0 ...", "OnMove Left", "OnTouchHeld 0 ...",
       "OnTouchUpNoDrag 0", "OnTouchUp 0", "OnNextTap 0"}},
     // Vertical threshold: 960 pixels per second, 19.2 pixels a frame.
-    {"MoveTypeDown", Defaults, true, "0.1 down 400 960\n0.2 move 405 940\n0.4 up 405 940",
+    {"MoveTypeDown",
+     Defaults,
+     true,
+     "0.1 down 400 960\n0.2 move 405 940\n0.4 up 405 940",
      {"OnTouchDown 0", "OnNextDown 0", "OnTouchHeld 0 ...", "OnMove Down", "OnTouchHeld 0 ...",
       "OnTouchUpNoDrag 0", "OnTouchUp 0", "OnNextTap 0"}},
     // Move types stay off until asked for, whatever the finger's speed.
-    {"MoveTypesOffByDefault", Defaults, false,
-     "0.1 down 400 960\n0.2 move 600 960\n0.4 up 600 960", kPress},
+    {"MoveTypesOffByDefault", Defaults, false, "0.1 down 400 960\n0.2 move 600 960\n0.4 up 600 960",
+     kPress},
     // One finger slot: finger 1 is warned about once and fires nothing; finger 0 still works.
     {"FingerIdPastTheTable", Defaults, false,
      "0.1 down 540 960 1\n0.2 move 600 960 1\n0.3 up 600 960 1\n0.4 down 540 960\n0.46 up 540 960",
      kTap, 1},
     // Two slots, two fingers: each finger has its own record; the swipe record is shared.
-    {"TwoFingersEachTheirOwn", [](TouchManagerSettings& s) { s.MaxSimultaneousTouch = 2; }, false,
+    {"TwoFingersEachTheirOwn",
+     [](TouchManagerSettings& s) { s.MaxSimultaneousTouch = 2; },
+     false,
      "0.1 down 300 900\n0.2 down 700 900 1\n0.3 up 300 900\n0.5 up 700 900 1",
      {"OnTouchDown 0", "OnNextDown 0", "OnTouchHeld 0 ...", "OnTouchDown 1", "OnTouchHeld 0",
       "OnTouchHeld 1", "OnTouchHeld 0", "OnTouchHeld 1", "OnTouchHeld 0", "OnTouchHeld 1",

@@ -45,15 +45,25 @@ TEST_F(SettingsTest, ShippedAssetHoldsTheDefaults) {
 TEST_F(SettingsTest, RegistryCarriesHeadingsTooltipsRangesAndTheCreateEntry) {
   const platform::TypeInfo* type = platform::TypeRegistry::Global().TypeOf<TouchManagerSettings>();
   ASSERT_NE(type, nullptr);
-  const platform::Annotation* create = type->FindAnnotation(A::CreateAssetMenuAttribute::kAnnotation);
+  const platform::Annotation* create =
+      type->FindAnnotation(A::CreateAssetMenuAttribute::kAnnotation);
   ASSERT_NE(create, nullptr);
   EXPECT_EQ(create->args, (platform::Json{{"fileName", "touchManagerSettings"},
                                           {"menuName", "InputManager/TouchManagerSettings"}}));
   // Fields in the documented order, with their headings.
-  const char* order[] = {"useRectZone", "touchZoneInverse", "touchRectArea",
-                         "MaxSimultaneousTouch", "overrideDoubleTouchMode", "useTwoFingerTouch",
-                         "useMoveType", "moveTypeSensitivity", "useDragRestriction",
-                         "dragTreshold", "TapTreshold", "swipeMaxDuration", "swipeMinLength"};
+  const char* order[] = {"useRectZone",
+                         "touchZoneInverse",
+                         "touchRectArea",
+                         "MaxSimultaneousTouch",
+                         "overrideDoubleTouchMode",
+                         "useTwoFingerTouch",
+                         "useMoveType",
+                         "moveTypeSensitivity",
+                         "useDragRestriction",
+                         "dragTreshold",
+                         "TapTreshold",
+                         "swipeMaxDuration",
+                         "swipeMinLength"};
   ASSERT_EQ(type->fields.size(), std::size(order));
   for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(type->fields[i].name, order[i]);
   const struct {
@@ -101,7 +111,8 @@ TEST_F(SettingsTest, OutOfRangeValuesAreRefusedNamingFileAndField) {
        "settings/bad.json: fields.MaxSimultaneousTouch: -3 lies outside 1 ... 32, the finger "
        "slots a manager can hold"},
       {R"({"MaxSimultaneousTouch": 100000000})",
-       "settings/bad.json: fields.MaxSimultaneousTouch: 100000000 lies outside 1 ... 32, the finger "
+       "settings/bad.json: fields.MaxSimultaneousTouch: 100000000 lies outside 1 ... 32, the "
+       "finger "
        "slots a manager can hold"},
       {R"({"moveTypeSensitivity": 1.5})",
        "settings/bad.json: fields.moveTypeSensitivity: 1.5 lies outside 0 ... 1"},

@@ -47,10 +47,11 @@ TEST(SwipeInfoTest, DirectionBoundariesBelongToTheNextQuarterClockwise) {
   const struct {
     float angle;
     Direction direction;
-  } cases[] = {{0, Direction::UP},       {44.999f, Direction::UP},    {45, Direction::RIGHT},
-               {134.999f, Direction::RIGHT}, {135, Direction::DOWN}, {224.999f, Direction::DOWN},
-               {225, Direction::LEFT},   {314.999f, Direction::LEFT}, {315, Direction::UP},
-               {359.999f, Direction::UP}};
+  } cases[] = {{0, Direction::UP},     {44.999f, Direction::UP},
+               {45, Direction::RIGHT}, {134.999f, Direction::RIGHT},
+               {135, Direction::DOWN}, {224.999f, Direction::DOWN},
+               {225, Direction::LEFT}, {314.999f, Direction::LEFT},
+               {315, Direction::UP},   {359.999f, Direction::UP}};
   for (const auto& c : cases) EXPECT_EQ(SwipeInfo::DirectionOf(c.angle), c.direction) << c.angle;
 }
 

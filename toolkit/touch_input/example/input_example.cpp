@@ -37,8 +37,8 @@ void InputExample::OnDown(const FingerTouch& finger) {
   // A finger whose last touch was taken away by the system (canceled) may still have its panel.
   RemovePanel(finger.id);
   platform::SceneObject* parent = container.get();
-  platform::SceneObject* panel = platform::Instantiate(
-      inputPanel_prefab, parent ? &parent->transform() : &transform());
+  platform::SceneObject* panel =
+      platform::Instantiate(inputPanel_prefab, parent ? &parent->transform() : &transform());
   if (!panel) return;
   panels[finger.id] = panel;
   platform::StateProbe::Set("touchPanels", static_cast<double>(panels.size()));
