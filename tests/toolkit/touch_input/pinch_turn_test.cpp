@@ -73,9 +73,13 @@ TEST_P(TwoFingerTest, FiresPinchAndTurnDeltas) {
               Step(0.2, "up", x1, y1, 1));
   Frames(20);
   ASSERT_EQ(recorder.pinches.size(), c.pinch ? 1u : 0u);
-  if (c.pinch) EXPECT_NEAR(recorder.pinches[0], *c.pinch, 2e-3f);
+  if (c.pinch) {
+    EXPECT_NEAR(recorder.pinches[0], *c.pinch, 2e-3f);
+  }
   ASSERT_EQ(recorder.turns.size(), c.turn ? 1u : 0u);
-  if (c.turn) EXPECT_NEAR(recorder.turns[0], *c.turn, 2e-3f);
+  if (c.turn) {
+    EXPECT_NEAR(recorder.turns[0], *c.turn, 2e-3f);
+  }
   // The two-finger path fires no finger events.
   for (const std::string& e : recorder.events)
     EXPECT_TRUE(e == "OnPinchHeld" || e == "OnTurnHeld") << e;
