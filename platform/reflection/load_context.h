@@ -41,12 +41,7 @@ class LoadContext {
     LoadContext& context_;
     size_t length_;
   };
-  Scope Member(std::string_view name) {
-    // Appended piece by piece: GCC 12 warns (-Wrestrict, wrongly) about "." + std::string.
-    std::string segment(1, '.');
-    segment.append(name);
-    return Scope(*this, segment);
-  }
+  Scope Member(std::string_view name) { return Scope(*this, "." + std::string(name)); }
   Scope Index(size_t i) { return Scope(*this, "[" + std::to_string(i) + "]"); }
 
   // Throws ContentError "<where>: <what>".
