@@ -24,6 +24,7 @@ struct WindowInput {
   platform::Engine* engine = nullptr;
   platform::QueuedInputSource* input = nullptr;  // owned by the engine's input
   bool pressed = false;
+  bool cursorLocked = false;  // as last applied to the window
 };
 
 glm::vec2 CursorPixels(GLFWwindow* window, double x, double y) {
@@ -79,6 +80,14 @@ void OnFocus(GLFWwindow* window, int focused) {
 void OnFramebufferSize(GLFWwindow* window, int w, int h) {
   WindowInput* s = InputOf(window);
   if (s && w > 0 && h > 0) s->engine->screen().SetResolution(w, h);
+}
+
+// Game code locks the cursor through the input (first-person views); the window hides it and
+// keeps it inside while locked.
+void ApplyCursorLock(GLFWwindow* window, bool locked, bool& applied) {
+  if (locked == applied) return;
+  applied = locked;
+  glfwSetInputMode(window, GLFW_CURSOR, locked ? GLFW_CURSOR_DISABLED : GLFW_CURSOR_NORMAL);
 }
 
 void OnGlfwError(int code, const char* text) {
@@ -168,6 +177,7 @@ int RunDesktop(const Options& options) {
         int fw = 0, fh = 0;
         glfwGetFramebufferSize(window, &fw, &fh);
         session.Frame(dt, fw, fh);
+        ApplyCursorLock(window, session.engine().input().cursorLocked, input.cursorLocked);
         glfwSwapBuffers(window);
       }
       status = session.Finish();

@@ -61,6 +61,9 @@ class Input {
 
   // Set by the front-end: whether the device has a touch screen.
   bool touchSupported = false;
+  // Set by game code: the pointer cursor is locked to the window and hidden (first-person views).
+  // Front-ends with a cursor (the desktop window) apply it; elsewhere it has no effect.
+  bool cursorLocked = false;
   // When false, only one finger is taken at a time: presses of others while one is down are
   // ignored until they lift.
   bool multiTouchEnabled = true;

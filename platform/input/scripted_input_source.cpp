@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -41,6 +42,18 @@ std::string Got(const std::vector<std::string_view>& words, size_t index) {
   return "got '" + std::string(words[index]) + "'";
 }
 
+bool ParseFinger(std::string_view word, int& value) {
+  const char* end = word.data() + word.size();
+  const auto result = std::from_chars(word.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end && value >= 0 &&
+         value <= ScriptedInputSource::kMaxFinger;
+}
+
+// "the finger" for finger 0, so that one-finger scripts read as before; "finger N" otherwise.
+std::string FingerName(int finger) {
+  return finger == 0 ? "the finger" : "finger " + std::to_string(finger);
+}
+
 std::string FormatNumber(double v) {
   std::ostringstream out;
   out << v;
@@ -52,7 +65,7 @@ std::string FormatNumber(double v) {
 std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view text,
                                                                 std::string_view sourceName) {
   std::vector<Step> steps;
-  bool fingerDown = false;
+  std::set<int> fingersDown;
   int lineNumber = 0;
   size_t start = 0;
   while (start <= text.size()) {
@@ -84,10 +97,6 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
       step.kind = PointerEventKind::Up;
     else
       fail("expected down, move or up, " + Got(words, 1));
-    if (step.kind == PointerEventKind::Down && fingerDown)
-      fail("expected move or up while the finger is down, " + Got(words, 1));
-    if (step.kind != PointerEventKind::Down && !fingerDown)
-      fail("expected down while the finger is up, " + Got(words, 1));
 
     const char* const axes[] = {"x", "y"};
     for (int i = 0; i < 2; ++i) {
@@ -97,9 +106,20 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
         fail(std::string("expected ") + axes[i] + " between 0 and 1, " + Got(words, 2 + i));
       step.at[i] = static_cast<float>(v);
     }
-    if (words.size() > 4) fail("expected end of line after y, " + Got(words, 4));
+    if (words.size() > 4 && !ParseFinger(words[4], step.finger))
+      fail("expected a finger id from 0 to " + std::to_string(kMaxFinger) +
+           " or end of line after y, " + Got(words, 4));
+    if (words.size() > 5) fail("expected end of line after the finger id, " + Got(words, 5));
 
-    fingerDown = step.kind != PointerEventKind::Up;
+    const bool down = fingersDown.count(step.finger) > 0;
+    if (step.kind == PointerEventKind::Down && down)
+      fail("expected move or up while " + FingerName(step.finger) + " is down, " + Got(words, 1));
+    if (step.kind != PointerEventKind::Down && !down)
+      fail("expected down while " + FingerName(step.finger) + " is up, " + Got(words, 1));
+    if (step.kind == PointerEventKind::Up)
+      fingersDown.erase(step.finger);
+    else
+      fingersDown.insert(step.finger);
     steps.push_back(step);
   }
   return std::make_unique<ScriptedInputSource>(std::move(steps));
@@ -126,7 +146,7 @@ void ScriptedInputSource::Poll(const PollContext& at, std::vector<PointerEvent>&
   const float height = static_cast<float>(screen.height);
   while (next_ < steps_.size() && steps_[next_].time <= due) {
     const Step& s = steps_[next_++];
-    out.push_back({s.time, s.kind, 0, {s.at.x * width, s.at.y * height}});
+    out.push_back({s.time, s.kind, s.finger, {s.at.x * width, s.at.y * height}});
   }
 }
 

@@ -1,11 +1,13 @@
-// An input source that replays a script of one finger, for tests and autoplay. One event a line:
+// An input source that replays a script of fingers, for tests, headless runs and autoplay. One
+// event a line:
 //
-//   <game-clock seconds> down|move|up <x> <y>
+//   <game-clock seconds> down|move|up <x> <y> [finger]
 //
 // x and y are fractions of the screen (0 to 1, origin at the lower-left corner), turned into
-// pixels with the input's screen size when the event is delivered. Blank lines and lines
-// starting with '#' are skipped. Times must not go backwards; a finger must be down to move or be
-// lifted, and up to go down.
+// pixels with the input's screen size when the event is delivered. The finger id is a whole
+// number from 0 to kMaxFinger, 0 when left out (finger 0 is also the primary pointer). Blank
+// lines and lines starting with '#' are skipped. Times must not go backwards; a finger must be
+// down to move or be lifted, and up to go down.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +26,9 @@ class ScriptedInputSource : public InputSource {
     double time = 0;  // game-clock seconds
     PointerEventKind kind = PointerEventKind::Down;
     glm::vec2 at{0.0f};  // fractions of the screen
+    int finger = 0;
   };
+  static constexpr int kMaxFinger = 31;
 
   // Throw ContentError "<sourceName>:<line>: expected ..., got '...'" for the first bad line, or
   // "<path>: cannot read the file".

@@ -306,6 +306,54 @@ try {
     await menus.ctx.close();
   }
 
+  // The touch input example: several fingers at once, and a swipe logged to the console.
+  let touch = null;
+  await check('the touch input example loads', async () => {
+    touch = await openPage(browser, '?scene=TouchInputExample');
+    touch.logs = [];
+    touch.page.on('console', (m) => touch.logs.push(m.text()));
+    await waitFrames(touch.page, 5);
+    assert(touch.errors.length === 0, `console errors: ${touch.errors.join(' | ')}`);
+  });
+  if (touch) {
+    const panels = () => touch.page.evaluate(() => window.throng.state().touchPanels || 0);
+    await check('three fingers at once show three panels', async () => {
+      const cdp = await touch.ctx.newCDPSession(touch.page);
+      const points = [{ x: 100, y: 500, id: 1 }, { x: 200, y: 520, id: 2 }, { x: 300, y: 540, id: 3 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
+      await settle(touch.page);
+      const moved = points.map((p) => ({ ...p, y: p.y - 40 }));
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: moved });
+      await settle(touch.page);
+      const shown = await panels();
+      await shoot(touch.page, 'touch-three-fingers');
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await settle(touch.page);
+      const after = await panels();
+      assert(shown === 3, `${shown} panels with three fingers down`);
+      assert(after === 0, `${after} panels after lifting them`);
+    });
+    await check('a quick swipe up is logged', async () => {
+      const cdp = await touch.ctx.newCDPSession(touch.page);
+      await drag(touch.page, cdp, { x: 195, y: 700 }, { x: 195, y: 200 }, 4);
+      await lift(touch.page, cdp);
+      const line = touch.logs.find((t) => t.startsWith('Swipe Detected! Direction : UP'));
+      assert(line, `no swipe line in the console: ${touch.logs.slice(-5).join(' | ')}`);
+      return line;
+    });
+    await check('the mouse is finger 0 there', async () => {
+      await touch.page.mouse.move(195, 400);
+      await touch.page.mouse.down();
+      await settle(touch.page);
+      const shown = await panels();
+      await touch.page.mouse.up();
+      await settle(touch.page);
+      assert(shown === 1, `${shown} panels with the mouse pressed`);
+      assert(touch.errors.length === 0, `console errors: ${touch.errors.join(' | ')}`);
+    });
+    await touch.ctx.close();
+  }
+
   // The game: its main scene (the page's default).
   let game = null;
   await check('the main scene loads and draws without console errors', async () => {

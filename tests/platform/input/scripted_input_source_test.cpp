@@ -10,11 +10,11 @@
 #include <string>
 
 #include "platform/base/clock.h"
-#include "platform/input/input.h"
 #include "platform/base/json_io.h"
 #include "platform/base/log.h"
-#include "platform/engine/engine.h"
 #include "platform/display/screen.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
 
 namespace platform {
 namespace {
@@ -58,6 +58,17 @@ TEST(ScriptedInputSourceTest, ParsesStepsSkippingBlankAndCommentLines) {
   EXPECT_TRUE(ScriptedInputSource::Parse("", "empty.txt")->finished());
 }
 
+TEST(ScriptedInputSourceTest, FingersAreTrackedApart) {
+  // Finger 1 goes down while finger 0 is down, and each lifts on its own; 0 when left out.
+  const auto script = ScriptedInputSource::Parse(
+      "0 down 0.2 0.5\n0 down 0.8 0.5 1\n0.1 move 0.9 0.5 1\n0.2 up 0.2 0.5 0\n0.3 up 0.9 0.5 1\n"
+      "0.4 down 0.5 0.5 31\n",
+      "pinch.txt");
+  const int fingers[] = {0, 1, 1, 0, 1, 31};
+  ASSERT_EQ(script->steps().size(), std::size(fingers));
+  for (size_t i = 0; i < std::size(fingers); ++i) EXPECT_EQ(script->steps()[i].finger, fingers[i]);
+}
+
 TEST(ScriptedInputSourceTest, ErrorsNameTheLineAndWhatWasExpected) {
   const struct {
     const char* text;
@@ -76,7 +87,19 @@ TEST(ScriptedInputSourceTest, ErrorsNameTheLineAndWhatWasExpected) {
       {"0 down 0.5", "input.txt:1: expected y between 0 and 1, got end of line"},
       {"0 down 0.5 -0.1", "input.txt:1: expected y between 0 and 1, got '-0.1'"},
       {"0 down 0.5 half", "input.txt:1: expected y between 0 and 1, got 'half'"},
-      {"0 down 0.5 0.5 # a note", "input.txt:1: expected end of line after y, got '#'"},
+      {"0 down 0.5 0.5 # a note",
+       "input.txt:1: expected a finger id from 0 to 31 or end of line after y, got '#'"},
+      {"0 down 0.5 0.5 -1",
+       "input.txt:1: expected a finger id from 0 to 31 or end of line after y, got '-1'"},
+      {"0 down 0.5 0.5 32",
+       "input.txt:1: expected a finger id from 0 to 31 or end of line after y, got '32'"},
+      {"0 down 0.5 0.5 1.5",
+       "input.txt:1: expected a finger id from 0 to 31 or end of line after y, got '1.5'"},
+      {"0 down 0.5 0.5 1 2", "input.txt:1: expected end of line after the finger id, got '2'"},
+      {"0 down 0 0\n0 down 0 0 1\n1 up 0 0 1\n1 move 0 0 1",
+       "input.txt:4: expected down while finger 1 is up, got 'move'"},
+      {"0 down 0 0 2\n1 down 0 0 2",
+       "input.txt:2: expected move or up while finger 2 is down, got 'down'"},
       {"0 move 0 0", "input.txt:1: expected down while the finger is up, got 'move'"},
       {"0 down 0 0\n0 up 0 0\n0 up 0 0",
        "input.txt:3: expected down while the finger is up, got 'up'"},
@@ -167,6 +190,27 @@ TEST_F(ScriptReplayTest, ATapWithinOneFrameStillShowsBothPhases) {
   EXPECT_TRUE(engine.input().GetMouseButtonUp(0));
   engine.Step(0.02f);
   EXPECT_EQ(engine.input().touchCount(), 0);
+}
+
+TEST_F(ScriptReplayTest, TwoFingersAreTwoTouches) {
+  engine.input().SetSource(ScriptedInputSource::Parse(
+      "0 down 0.25 0.5\n0 down 0.75 0.5 1\n0.04 move 0.8 0.5 1\n0.06 up 0.25 0.5\n", "two.txt"));
+  const Input& input = engine.input();
+  engine.Step(0.02f);
+  ASSERT_EQ(input.touchCount(), 2);
+  EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+  EXPECT_EQ(input.GetTouch(1).fingerId, 1);
+  EXPECT_EQ(input.GetTouch(1).position, glm::vec2(750, 1000));
+  engine.Step(0.02f);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Moved);
+  EXPECT_EQ(input.GetTouch(1).deltaPosition, glm::vec2(50, 0));
+  engine.Step(0.02f);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Stationary);
+  engine.Step(0.02f);
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).fingerId, 1);
 }
 
 TEST_F(ScriptReplayTest, UnscaledTimingWhenAskedFor) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/base/json_io.h"
 #include "platform/reflection/type_registry.h"
@@ -64,6 +65,82 @@ class ScriptExecutionOrderAttribute {
 
  private:
   int32_t executionOrder;
+};
+
+// How an authored field is presented when it is edited: a section heading above it, a tooltip
+// on it, a slider between two bounds. Read by authoring tools and the inspector; no run-time effect
+// (an asset that must keep a value in bounds checks it when it is loaded).
+//
+//   type.Field("dragTreshold", &Settings::dragTreshold);
+//   RangeAttribute(0, 1).AnnotateField(type);
+//   TooltipAttribute("The distance from which ...").AnnotateField(type);
+class HeaderAttribute {
+ public:
+  static constexpr const char* kAnnotation = "HeaderAttribute";
+  explicit HeaderAttribute(std::string _header) : header(std::move(_header)) {}
+  const std::string& Header() const { return header; }
+  platform::Json ToJson() const { return platform::Json{{"header", header}}; }
+  template <class C>
+  void AnnotateField(platform::TypeBuilder<C>& type) const {
+    type.Annotate(kAnnotation, ToJson());
+  }
+
+ private:
+  std::string header;
+};
+
+class TooltipAttribute {
+ public:
+  static constexpr const char* kAnnotation = "TooltipAttribute";
+  explicit TooltipAttribute(std::string _tooltip) : tooltip(std::move(_tooltip)) {}
+  const std::string& Tooltip() const { return tooltip; }
+  platform::Json ToJson() const { return platform::Json{{"tooltip", tooltip}}; }
+  template <class C>
+  void AnnotateField(platform::TypeBuilder<C>& type) const {
+    type.Annotate(kAnnotation, ToJson());
+  }
+
+ private:
+  std::string tooltip;
+};
+
+class RangeAttribute {
+ public:
+  static constexpr const char* kAnnotation = "RangeAttribute";
+  constexpr RangeAttribute(float _min, float _max) : min(_min), max(_max) {}
+  constexpr float Min() const { return min; }
+  constexpr float Max() const { return max; }
+  platform::Json ToJson() const { return platform::Json{{"min", min}, {"max", max}}; }
+  template <class C>
+  void AnnotateField(platform::TypeBuilder<C>& type) const {
+    type.Annotate(kAnnotation, ToJson());
+  }
+
+ private:
+  float min;
+  float max;
+};
+
+// Where the authoring tool offers a data asset for creation ("InputManager/TouchManagerSettings")
+// and the file name a new one gets.
+class CreateAssetMenuAttribute {
+ public:
+  static constexpr const char* kAnnotation = "CreateAssetMenuAttribute";
+  CreateAssetMenuAttribute(std::string _fileName, std::string _menuName)
+      : fileName(std::move(_fileName)), menuName(std::move(_menuName)) {}
+  const std::string& FileName() const { return fileName; }
+  const std::string& MenuName() const { return menuName; }
+  platform::Json ToJson() const {
+    return platform::Json{{"fileName", fileName}, {"menuName", menuName}};
+  }
+  template <class C>
+  void AnnotateType(platform::TypeBuilder<C>& type) const {
+    type.AnnotateType(kAnnotation, ToJson());
+  }
+
+ private:
+  std::string fileName;
+  std::string menuName;
 };
 
 }  // namespace VantoraTools::Core::Attributes
