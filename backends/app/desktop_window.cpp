@@ -13,6 +13,7 @@
 #include "backends/audio/openal_audio_output.h"
 #include "platform/display/screen.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/input/queued_input_source.h"
 
 namespace app {

@@ -1,6 +1,6 @@
 // Registration of the rectangle as a plain authored value: {"x": 0, "y": 0, "width": 1,
 // "height": 1}, fields left out keep their values.
-#include "platform/ui/rect.h"
+#include "platform/base/rect.h"
 
 #include "platform/reflection/type_registry.h"
 

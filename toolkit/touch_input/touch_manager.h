@@ -24,7 +24,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/base/event.h"
-#include "platform/ui/rect.h"
+#include "platform/base/rect.h"
 #include "toolkit/touch_input/finger_touch.h"
 #include "toolkit/touch_input/swipe_info.h"
 #include "toolkit/touch_input/touch_manager_settings.h"

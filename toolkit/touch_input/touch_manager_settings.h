@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "platform/content/asset.h"
-#include "platform/ui/rect.h"
+#include "platform/scene/asset.h"
+#include "platform/base/rect.h"
 
 namespace VantoraTools::TouchInput {
 

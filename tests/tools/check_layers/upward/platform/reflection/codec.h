@@ -1,2 +1,2 @@
 #pragma once
-#include "platform/scene/asset.h"
+#include "platform/content/asset.h"
