@@ -124,7 +124,11 @@ void Player_Character::OnTriggerEnter(platform::Collider& other) {
   const int layer = touched.layer;
 
   if (portalLayer.Contains(layer)) {
-    if (Portal* portal = touched.GetComponentInParent<Portal>()) {
+    Portal* portal = touched.GetComponentInParent<Portal>();
+    // A gate already used, or closed because the other gate of its pair was taken in this same
+    // step, is passed by.
+    const platform::Collider* trigger = portal ? portal->trigger() : nullptr;
+    if (portal && (!trigger || trigger->enabled())) {
       portal->Deactivate();
       if (crowd) crowd->UsePortal(*portal);
     }

@@ -2,6 +2,7 @@
 #include "game/track/portal.h"
 
 #include "game/support/content_checks.h"
+#include "game/track/custom_level.h"
 #include "platform/base/log.h"
 #include "platform/physics/collider.h"
 #include "platform/presentation/renderer.h"
@@ -55,8 +56,34 @@ void Portal::Awake() {
   }
 }
 
+std::vector<Portal*> Portal::Siblings() const {
+  std::vector<Portal*> siblings;
+  const platform::Transform* parent = gameObject().transform().parent();
+  if (!parent || parent->gameObject().GetComponent<CustomLevel>()) return siblings;
+  for (const platform::Transform* child : parent->children())
+    if (Portal* other = child->gameObject().GetComponent<Portal>(); other && other != this)
+      siblings.push_back(other);
+  return siblings;
+}
+
+void Portal::Close() {
+  platform::Collider* collider = _collider.get();
+  if (_closed || (collider && !collider->enabled())) return;
+  if (collider) collider->SetEnabled(false);
+  _closed = true;
+  auto dim = [](platform::Color c) {
+    return platform::Color(c.r * CLOSED_DIM, c.g * CLOSED_DIM, c.b * CLOSED_DIM, c.a * CLOSED_DIM);
+  };
+  if (platform::MeshRenderer* mesh = _mr.get())
+    for (int slot = 0; slot < static_cast<int>(mesh->sharedMaterials().size()); ++slot)
+      if (platform::Material* own = mesh->GetMaterial(slot))
+        own->SetColor("_BaseColor", dim(own->color()));
+  if (platform::Text* label = _valueTxt.get()) label->color = dim(label->color);
+}
+
 void Portal::Deactivate() {
   if (platform::Collider* collider = _collider.get()) collider->SetEnabled(false);
+  for (Portal* other : Siblings()) other->Close();
   if (platform::SceneObject* body = gfx.get())
     platform::DOScale(body->transform(), 0.0f, 0.25f).SetEase(platform::Ease::InBack);
   if (!IsKnown(portalType)) return;

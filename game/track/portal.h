@@ -1,11 +1,14 @@
 // Portal: a gate across the track. Its label shows the operation and the operand ("+10", "X2"),
 // it carries the gain or loss materials, and it shrinks away with an effect when the leader walks
 // through it. The arithmetic is the crowd controller's; the gate supplies its type and value.
+// Gates side by side under one parent object (a level's "Gates1", "Gates2" groups) are one choice:
+// taking one closes the others of its group. A gate placed directly under its level stands alone.
 // Owned by its level; used once.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/presentation/material.h"
 #include "platform/presentation/particle_system.h"
@@ -46,6 +49,16 @@ class Portal : public platform::Behaviour {
   // Disables the trigger (the gate works once), shrinks `gfx` away and plays the effect of its
   // sign. Called by the leader just before the crowd controller applies the gate.
   void Deactivate();
+  // The gates of this gate's group besides itself: the other gates under the same parent object,
+  // unless that parent is the level itself (gates placed there stand alone).
+  std::vector<Portal*> Siblings() const;
+  // A gate of a group whose other gate was taken: the trigger is disabled and the door, frame and
+  // label are dimmed; it stays standing. Changes nothing on a gate already used or closed.
+  void Close();
+  // Whether Close() has dimmed this gate.
+  bool closed() const { return _closed; }
+  // How much of its colour a closed gate keeps (alpha included).
+  static constexpr float CLOSED_DIM = 0.35f;
 
   // The label of a gate: "+{v}", "-{v}", "X{v}" or "/{v}"; empty for a type outside the four.
   static std::string LabelFor(PortalTypes pType, int pValue);
@@ -67,4 +80,5 @@ class Portal : public platform::Behaviour {
   platform::Handle<platform::MeshRenderer> _mr;
   platform::Handle<platform::Collider> _collider;
   platform::Handle<platform::Text> _valueTxt;
+  bool _closed = false;
 };

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "game/main_scene.h"
+#include "game/track/custom_level.h"
+#include "game/track/portal.h"
 
 namespace game_test {
 namespace {
@@ -80,6 +82,22 @@ TEST_F(InputManagerTest, ADragSteersTheCrowdWithinTheTrackAndLiftingSendsZero) {
   }
   EXPECT_GE(crowdX(), -crowd().xMovementLimit);
   EXPECT_LE(crowdX(), crowd().xMovementLimit);
+}
+
+// The first level played with the press that starts it and no steering at all: the crowd walks
+// down the divider between each pair of gates, takes one gate of each and does not win.
+TEST_F(InputManagerTest, AnUnsteeredRunTakesOneGateOfEachPairAndLosesTheFirstLevel) {
+  StartPlay();
+  const int frames = StepUntil([&] { return game().state != GameState::InGame; }, 60 * 120);
+  EXPECT_EQ(crowdX(), 0.0f) << "never steered";
+  EXPECT_EQ(game().state, GameState::Gameover) << "after " << frames << " frames";
+  for (const char* pair : {"Gates1", "Gates2"}) {
+    int closed = 0;
+    for (Portal* gate : game().loadedLevel()->transform().Find(pair)->gameObject()
+                            .GetComponentsInChildren<Portal>())
+      closed += gate->closed() ? 1 : 0;
+    EXPECT_EQ(closed, 1) << pair;
+  }
 }
 
 TEST_F(InputManagerTest, PressesAfterTheEndOnlyRecordThePosition) {

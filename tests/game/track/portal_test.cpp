@@ -156,5 +156,88 @@ TEST_F(PortalTest, AGateCreatedWithoutAnOperandIsSwitchedOff) {
   EXPECT_TRUE(log.Contains(platform::LogType::Error, "Portal 'Loose'"));
 }
 
+// ---- Gates side by side: one choice ----------------------------------------------------------
+
+// A pair of gates under one parent at z = 6, a gate's half-width either side of x = 0 (as the
+// shipped levels place them), and the crowd walking straight down the divider between them.
+struct PairCase {
+  const char* leftType;
+  int leftValue;
+  const char* rightType;
+  int rightValue;
+  int before;
+  int afterLeft;   // the head count when the left gate is the one taken
+  int afterRight;  // ... the right one
+};
+
+class GatePairTest : public CrowdSceneTest, public ::testing::WithParamInterface<PairCase> {
+ protected:
+  void LoadPair(const PairCase& c, float pLeaderX = 0.0f) {
+    Load(R"({"name": "Gates1", "position": [0, 0, 6], "children": [)" +
+         GateAt(0, c.leftType, c.leftValue, "Left", -3.1f) + ", " +
+         GateAt(0, c.rightType, c.rightValue, "Right", 3.1f) + "]}");
+    SetHeadCount(c.before);
+    crowd->transform().SetPosition(glm::vec3(pLeaderX, 0.0f, 0.0f));
+    left = InLevel<Portal>("Gates1/Left");
+    right = InLevel<Portal>("Gates1/Right");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+  }
+  Portal* left = nullptr;
+  Portal* right = nullptr;
+};
+
+TEST_P(GatePairTest, WalkingDownTheDividerTakesOneGateOnly) {
+  const PairCase& c = GetParam();
+  LoadPair(c);
+  Play();
+  ASSERT_TRUE(FramesUntil([&] { return crowdZ() > 10.0f; }));
+  ASSERT_LT(std::abs(crowd->transform().position().x), 0.5f) << "the crowd was not steered";
+  // Both triggers are off: one used, the other closed by it, never both applied.
+  EXPECT_FALSE(left->trigger()->enabled());
+  EXPECT_FALSE(right->trigger()->enabled());
+  EXPECT_NE(left->closed(), right->closed()) << "exactly one gate of the pair is closed";
+  EXPECT_EQ(headCount(), left->closed() ? c.afterRight : c.afterLeft);
+  EXPECT_EQ(label(), std::to_string(headCount()));
+  // The closed gate stays standing and is dimmed, door, frame and label.
+  Portal* shut = left->closed() ? left : right;
+  EXPECT_NE(shut->gfx.get()->transform().localScale().x, 0.0f);
+  for (int slot = 0; slot < 2; ++slot) {
+    const platform::Color drawn = shut->meshRenderer()->DrawnMaterial(slot)->color();
+    const platform::Color shared = shut->meshRenderer()->GetSharedMaterial(slot)->color();
+    EXPECT_FLOAT_EQ(drawn.a, shared.a * Portal::CLOSED_DIM) << "slot " << slot;
+  }
+  EXPECT_LT(shut->valueText()->color.a, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, GatePairTest,
+    ::testing::Values(PairCase{"Addition", 5, "Addition", 1, 1, 6, 2},
+                      PairCase{"Addition", 2, "Multiplication", 2, 7, 9, 14},
+                      PairCase{"Multiplication", 2, "Substraction", 3, 6, 12, 3},
+                      PairCase{"Division", 2, "Addition", 4, 8, 4, 12}));
+
+// Walking through one gate of the pair, well clear of the divider, takes that one and closes the
+// other; gates placed alone under their level close nothing and each applies.
+TEST_F(GatePairTest, TheGateTakenClosesItsSibling) {
+  const PairCase c{"Addition", 5, "Multiplication", 3, 2, 7, 6};
+  LoadPair(c, 3.1f);
+  Play();
+  ASSERT_TRUE(FramesUntil([&] { return crowdZ() > 10.0f; }));
+  EXPECT_EQ(headCount(), 6);
+  EXPECT_TRUE(left->closed());
+  EXPECT_FALSE(right->closed());
+  EXPECT_EQ(left->Siblings(), std::vector<Portal*>{right});
+}
+
+TEST_F(GatePairTest, GatesPlacedAloneUnderTheLevelAllApply) {
+  Load(GateAt(4, "Addition", 2, "First") + ", " + GateAt(8, "Addition", 3, "Second"));
+  EXPECT_TRUE(InLevel<Portal>("First")->Siblings().empty());
+  Play();
+  ASSERT_TRUE(FramesUntil([&] { return crowdZ() > 10.0f; }));
+  EXPECT_EQ(headCount(), 6) << "both lone gates apply: 1 + 2 + 3";
+  EXPECT_FALSE(InLevel<Portal>("Second")->closed());
+}
+
 }  // namespace
 }  // namespace crowd_test
