@@ -1,16 +1,10 @@
 // Event building and the JSON-lines file sink.
 #include "platform/services/analytics_sink.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <system_error>
 #include <utility>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/base/clock.h"
 #include "platform/base/json_io.h"
@@ -137,32 +131,10 @@ FileAnalyticsSink::FileAnalyticsSink(std::filesystem::path file, const Clock& cl
 
 void FileAnalyticsSink::Record(AnalyticsEvent event) {
   const auto time = now_ ? now_() : std::chrono::system_clock::now();
-  const std::string line = AnalyticsEventLine(event, FormatUtcIso8601(time)) + "\n";
-
   std::string failure;
-  if (const auto folder = file_.parent_path(); !folder.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-  }
-  const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    failure = std::string("cannot open (") + std::strerror(errno) + ")";
-  } else {
-    ssize_t written;
-    do {
-      written = ::write(fd, line.data(), line.size());
-    } while (written < 0 && errno == EINTR);
-    if (written != static_cast<ssize_t>(line.size())) {
-      failure = written < 0 ? std::string("cannot write (") + std::strerror(errno) + ")"
-                            : std::string("line cut short");
-    }
-    if (::close(fd) != 0 && failure.empty()) {
-      failure = std::string("cannot close (") + std::strerror(errno) + ")";
-    }
-  }
-  if (!failure.empty()) {
+  if (!file_.Append(AnalyticsEventLine(event, FormatUtcIso8601(time)), failure)) {
     if (!lastWriteFailed_) {
-      Log::Warning("[Analytics] Event dropped, " + file_.generic_string() + ": " + failure);
+      Log::Warning("[Analytics] Event dropped, " + file_.file().generic_string() + ": " + failure);
     }
     lastWriteFailed_ = true;
     return;

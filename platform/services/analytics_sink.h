@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/json_lines_file.h"
+
 namespace platform {
 
 class Clock;
@@ -72,8 +74,9 @@ class MemoryAnalyticsSink final : public AnalyticsSink {
 //   {"kind":"design","name":"AppLaunch","value":3,"time":"2024-05-01T12:00:00.000Z"}
 //   {"kind":"progression","status":"Start","names":["Level_0000"],"time":"..."}
 //   {"kind":"ad","action":"Show","adType":"Interstitial","sdk":"default","placement":"default",...}
-// The line is written with one append call, so lines never interleave or break. A write that
-// fails is dropped with a warning (once until writing works again). `now` gives the time of
+// The line is written with one append call, so lines never interleave or break; a damaged file
+// found at the start is set aside and a new one started (platform/base/json_lines_file.h). A write
+// that fails is dropped with a warning (once until writing works again). `now` gives the time of
 // each event (the system clock when empty), e.g. a Clock's UtcNow; it is kept for the
 // sink's lifetime.
 class FileAnalyticsSink final : public AnalyticsSink {
@@ -83,13 +86,13 @@ class FileAnalyticsSink final : public AnalyticsSink {
   // Times events with the clock's wall clock; the clock must outlive the sink.
   FileAnalyticsSink(std::filesystem::path file, const Clock& clock);
 
-  const std::filesystem::path& file() const { return file_; }
+  const std::filesystem::path& file() const { return file_.file(); }
 
  protected:
   void Record(AnalyticsEvent event) override;
 
  private:
-  std::filesystem::path file_;
+  JsonLinesFile file_;
   std::function<std::chrono::system_clock::time_point()> now_;
   bool lastWriteFailed_ = false;
 };
