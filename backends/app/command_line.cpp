@@ -15,7 +15,8 @@ bool ParseInt(const std::string& text, int& out) {
 const char* Usage() {
   return "usage: throng [--headless] [--scene NAME] [--frames N] [--frame-time SECONDS]\n"
          "              [--input FILE] [--data-dir DIR] [--assets DIR]\n"
-         "              [--autoplay[=MODE]] [--levels A-B] [--screenshot FILE.png] [--help]\n"
+         "              [--autoplay[=MODE]] [--levels A-B] [--screenshot FILE.png]\n"
+         "              [--tester] [--ads debug] [--help]\n"
          "       throng --headless --report [--levels A-B] [--out DIR]\n"
          "       throng --funnel [--data-dir DIR] [--out DIR]\n"
          "  --headless        run without a window, with a fixed frame time\n"
@@ -42,7 +43,10 @@ const char* Usage() {
          "                    funnel.html\n"
          "  --out DIR         folder --report and --funnel write to (default: the current\n"
          "                    one)\n"
-         "  --screenshot F    headless: write what the camera sees after the last frame\n";
+         "  --screenshot F    headless: write what the camera sees after the last frame\n"
+         "  --tester          tester build: the testers' panels (the integration checker\n"
+         "                    opens with a triple tap in the top-left corner)\n"
+         "  --ads debug       attach the debug advert backend (default: no backend)\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -75,6 +79,16 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       const std::string* v = value("a folder");
       if (!v) return std::nullopt;
       o.outDir = *v;
+    } else if (a == "--tester") {
+      o.tester = true;
+    } else if (a == "--ads") {
+      const std::string* v = value("a backend name");
+      if (!v) return std::nullopt;
+      if (*v != "debug") {
+        error = "--ads expects debug (the only advert backend), got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.ads = *v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {

@@ -24,6 +24,8 @@ struct Options {
   bool funnel = false;           // --funnel: the analytics funnel of --data-dir
   bool report = false;           // --report: the level report of the built-in player
   std::filesystem::path outDir;  // --out DIR: where --funnel and --report write (default: .)
+  bool tester = false;  // --tester: a tester build
+  std::string ads;      // --ads NAME: the advert backend to attach ("debug"); empty: none
   bool help = false;
 };
 

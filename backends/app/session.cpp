@@ -57,6 +57,8 @@ bool Session::Boot(const Options& options, FrontEnd frontEnd) {
                    : options.autoplay       ? platform::DefaultDataDir() / "autoplay"
                                             : platform::DefaultDataDir();
   config.assetsDir = options.assetsDir.empty() ? frontEnd_.assetsDir : options.assetsDir;
+  config.tester = options.tester;
+  config.ads = options.ads;
   std::error_code ec;
   std::filesystem::create_directories(config.dataDir, ec);
   if (!ec && !std::filesystem::is_directory(config.dataDir, ec))

@@ -42,6 +42,9 @@ struct EngineConfig {
   std::filesystem::path dataDir;
   // Root of the shipped content (scenes, templates, assets).
   std::filesystem::path assetsDir;
+  // Modes of the run chosen at launch (--tester / ?tester=1, --ads NAME / ?ads=NAME).
+  bool tester = false;   // a tester build: the testers' panels and their opening gestures
+  std::string ads = {};  // the advert backend to attach ("debug"); empty: none
 };
 
 class Engine {
