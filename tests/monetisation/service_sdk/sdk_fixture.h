@@ -87,13 +87,18 @@ class SdkTest : public ::testing::Test {
     std::vector<std::string> out;
     for (const platform::Json& line : Lines(file)) {
       std::string s = line.value("kind", "?");
-      if (line.contains("name")) s += " " + line["name"].get<std::string>();
-      if (line.contains("status"))
-        s += " " + line["status"].get<std::string>() + " " + line["names"][0].get<std::string>();
-      if (line.contains("value")) s += "=" + line["value"].dump();
-      if (line.contains("score")) s += " score " + line["score"].dump();
-      if (line.contains("adType")) s += " " + line["adType"].get<std::string>();
-      if (line.contains("values")) s += " " + line["values"].dump();
+      auto add = [&s](const char* separator, const std::string& part) {
+        s.append(separator).append(part);
+      };
+      if (line.contains("name")) add(" ", line["name"].get<std::string>());
+      if (line.contains("status")) {
+        add(" ", line["status"].get<std::string>());
+        add(" ", line["names"][0].get<std::string>());
+      }
+      if (line.contains("value")) add("=", line["value"].dump());
+      if (line.contains("score")) add(" score ", line["score"].dump());
+      if (line.contains("adType")) add(" ", line["adType"].get<std::string>());
+      if (line.contains("values")) add(" ", line["values"].dump());
       out.push_back(s);
     }
     return out;
