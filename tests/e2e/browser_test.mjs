@@ -391,6 +391,27 @@ try {
     }
   });
 
+  // The page's run modes reach the program: ?ads=debug attaches the debug advert backend.
+  await check('?tester=1&ads=debug starts the game with the debug advert backend', async () => {
+    const ctx = await browser.newContext({
+      viewport: { width: phone.width, height: phone.height },
+      deviceScaleFactor: phone.deviceScaleFactor,
+      hasTouch: true,
+      isMobile: true,
+    });
+    const page = await ctx.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(`${m.type()}: ${m.text()}`));
+    page.on('pageerror', (e) => lines.push(`error: ${e}`));
+    await page.goto(`${baseUrl}/index.html?tester=1&ads=debug`);
+    await waitFrames(page, 5);
+    await ctx.close();
+    assert(lines.some((l) => l.includes('Debug advertisement manager in use, nothing to initialize')),
+           `no debug backend line in: ${lines.slice(0, 8).join(' | ')}`);
+    const errors = lines.filter((l) => l.startsWith('error:'));
+    assert(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  });
+
   // Frame times with crowds of 100 and 1,000 followers.
   for (const n of [100, 1000]) {
     await check(`frame time with ${n} followers`, async () => {

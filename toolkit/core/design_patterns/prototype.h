@@ -106,8 +106,8 @@ T* Prototype<T>::MakeCopy() {
   to.SetLocalPosition(from.localPosition());
   to.SetLocalRotation(from.localRotation());
   to.SetLocalScale(from.localScale());
-  if (auto* fromRect = gameObject().GetComponent<platform::RectTransform>())
-    if (auto* toRect = copy->GetComponent<platform::RectTransform>()) {
+  if (auto* fromRect = gameObject().template GetComponent<platform::RectTransform>())
+    if (auto* toRect = copy->template GetComponent<platform::RectTransform>()) {
       toRect->SetAnchorMin(fromRect->anchorMin());
       toRect->SetAnchorMax(fromRect->anchorMax());
       toRect->SetPivot(fromRect->pivot());
