@@ -45,7 +45,7 @@ const char* Usage() {
          "                    one)\n"
          "  --screenshot F    headless: write what the camera sees after the last frame\n"
          "  --tester          tester build: the testers' panels (the integration checker\n"
-         "                    opens with a triple tap in the top-left corner)\n"
+         "                    opens with a triple tap in the top-right corner)\n"
          "  --ads debug       attach the debug advert backend (default: no backend)\n";
 }
 

@@ -100,7 +100,8 @@ void IntegrationCheckerGesture::Update() {
   const float height = static_cast<float>(engine.screen().height);
   for (const platform::Touch& touch : engine.input().touches()) {
     if (touch.phase != platform::TouchPhase::Began || touch.tapCount != 3) continue;
-    if (touch.position.x > width * kCorner || touch.position.y < height * (1 - kCorner)) continue;
+    if (touch.position.x < width * (1 - kCorner) || touch.position.y < height * (1 - kCorner))
+      continue;
     auto* checker = GetComponent<IntegrationChecker>();
     if (auto* panel = checker ? checker->checkerPanel.get() : nullptr)
       panel->SetActive(!panel->IsActivated());

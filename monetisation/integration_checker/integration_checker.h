@@ -2,7 +2,7 @@
 // whether its client is initialised and which identifiers the build is configured with (the two
 // secret keys masked, one "*" per character), read when the panel opens. It is the template
 // "IntegrationChecker" (assets/resources/IntegrationChecker.json), made in a tester build only
-// (--tester, ?tester=1) and opened and closed there by a triple tap in the top-left corner of
+// (--tester, ?tester=1) and opened and closed there by a triple tap in the top-right corner of
 // the screen; the panel's Close button closes it too.
 #pragma once
 
@@ -51,7 +51,7 @@ class IntegrationChecker : public Core::DesignPatterns::Singleton<IntegrationChe
   static IntegrationChecker* Create();
 };
 
-// The hidden opening gesture: a triple tap within the top-left corner (the outer kCorner share of
+// The hidden opening gesture: a triple tap within the top-right corner (the outer kCorner share of
 // the screen's width and height) opens a closed panel and closes an open one.
 class IntegrationCheckerGesture : public platform::Behaviour {
  public:

@@ -99,7 +99,7 @@ TEST_F(IntegrationCheckerTest, OpensWithFifteenLinesAndReusesThemWhenReopened) {
   EXPECT_EQ(LineObjects(), first) << "the second opening makes no new line objects";
 }
 
-TEST_F(IntegrationCheckerTest, ATripleTapInTheTopLeftCornerOpensAndClosesIt) {
+TEST_F(IntegrationCheckerTest, ATripleTapInTheTopRightCornerOpensAndClosesIt) {
   Launch("", true, true);
   auto source = std::make_unique<platform::QueuedInputSource>();
   platform::QueuedInputSource& input = *source;
@@ -117,12 +117,14 @@ TEST_F(IntegrationCheckerTest, ATripleTapInTheTopLeftCornerOpensAndClosesIt) {
   };
   taps(3, {w * 0.5f, h * 0.95f});
   EXPECT_FALSE(panel().IsActivated()) << "top middle";
-  taps(2, {w * 0.05f, h * 0.95f});
-  EXPECT_FALSE(panel().IsActivated()) << "a double tap";
   taps(3, {w * 0.05f, h * 0.95f});
+  EXPECT_FALSE(panel().IsActivated()) << "top left: the inspector's corner";
+  taps(2, {w * 0.95f, h * 0.95f});
+  EXPECT_FALSE(panel().IsActivated()) << "a double tap";
+  taps(3, {w * 0.95f, h * 0.95f});
   EXPECT_TRUE(panel().IsActivated());
   EXPECT_EQ(LineObjects().size(), 15u);
-  taps(3, {w * 0.05f, h * 0.95f});
+  taps(3, {w * 0.95f, h * 0.95f});
   EXPECT_FALSE(panel().IsActivated());
 }
 
