@@ -46,11 +46,15 @@ void AnalyticsManager::Initialize() {
   }
 
   ForEachClient([](IAnalyticsManager& c) { c.Initialize(); });
-  if (!AppInstalledFired()) {
-    ApplicationInstalled();
-    platform::engine().settings().SetInt(AppInstallEventKey, 1);
+  {
+    // The install mark, the first-launch flag and the launch count of one start: one write.
+    auto batch = platform::engine().settings().BeginBatch();
+    if (!AppInstalledFired()) {
+      ApplicationInstalled();
+      platform::engine().settings().SetInt(AppInstallEventKey, 1);
+    }
+    ApplicationSession();
   }
-  ApplicationSession();
 
   Services::SocialNetworkClient& social = VantoraInternal::SocialNetwork();
   if (social.IsInitialized()) {

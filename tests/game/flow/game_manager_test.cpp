@@ -256,7 +256,8 @@ TEST_F(StoredProgressTest, ALevelCompletionStoresIndexAndCounterInOneWrite) {
   EXPECT_EQ(stored["ints"]["EventLevel"], 2);
 }
 
-TEST_F(StoredProgressTest, AStartWithNothingNewWritesNothing) {
+// The one write of a start is the service SDK's launch count; the game itself writes nothing.
+TEST_F(StoredProgressTest, AStartWithNothingNewWritesOnlyTheLaunchCount) {
   {
     GameManager& game = BuildGame();
     Step();
@@ -265,10 +266,16 @@ TEST_F(StoredProgressTest, AStartWithNothingNewWritesNothing) {
   }
   Restart();
   const int before = writes;
+  platform::Json previous = platform::ParseJson(text, "settings");
   Restart();
   BuildGame();
   Step(10);
-  EXPECT_EQ(writes, before);
+  EXPECT_EQ(writes, before + 1);
+  platform::Json now = platform::ParseJson(text, "settings");
+  EXPECT_EQ(now["ints"]["SessionCount"], previous["ints"]["SessionCount"].get<int>() + 1);
+  now["ints"].erase("SessionCount");
+  previous["ints"].erase("SessionCount");
+  EXPECT_EQ(now, previous);
   EXPECT_EQ(GameManager::instance()->levelIndex(), 1);
 }
 
