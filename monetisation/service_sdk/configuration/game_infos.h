@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 
 namespace Vantora::Internal::Configuration {
 

@@ -5,7 +5,7 @@
 #include "platform/base/atomic_file.h"
 #include "platform/base/json_io.h"
 #include "platform/base/log.h"
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 #include "platform/reflection/type_registry.h"
 
 namespace Vantora::Internal::Configuration {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/content/asset.h"
+#include "platform/scene/asset.h"
 
 namespace Vantora::Internal::Configuration {
 
