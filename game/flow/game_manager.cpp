@@ -52,6 +52,8 @@ void GameManager::Awake() {
   InitSingleton();
   platform::Engine& engine = platform::engine();
   engine.targetFrameRate = 60;
+  // A tester build (--tester, ?tester=1) is a debug game whatever the scene authored.
+  if (engine.config().tester) debug = true;
   if (debug) engine.scenes().LoadSceneAsync("Debug", platform::LoadSceneMode::Additive);
   platform::StoredSettings& settings = engine.settings();
   _level = StoredProgress(settings, LEVEL, 0, 0, kHighestLevelIndex);
