@@ -60,7 +60,8 @@ class GameManager : public platform::Behaviour {
   void Vibrate(platform::HapticPattern pHapticType);
 
   GameState state = GameState::Title;
-  // Tester build: loads the "Debug" scene on top and sends no progression events.
+  // Tester build: loads the "Debug" scene on top and sends no progression events. Set at
+  // creation when the engine runs a tester build.
   bool debug = false;
 
   GameEvent onTitle;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "game/debug/debug_tool.h"
 #include "game/presentation/custom_camera.h"
 #include "game/flow/game_manager.h"
 #include "game/crowd/player_controller.h"
@@ -45,7 +46,8 @@ void InputManager::Update() {
   if (!game) return;
 
   if (input.GetMouseButtonDown(0)) {
-    if (game->state == GameState::Title) game->Play();
+    // A press on the testers' panel is theirs, not the start of play.
+    if (game->state == GameState::Title && !DebugTool::IsPointerOverPanel()) game->Play();
     _horizontalViewporTouchePos = PointerViewportX();
   }
   if (game->state != GameState::InGame) return;

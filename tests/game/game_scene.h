@@ -40,8 +40,9 @@ class GameTest : public ::testing::Test {
   // haptics are kept in memory unless `fileAnalytics`.
   void Restart(bool fileAnalytics = false) {
     engine.reset();
-    engine = std::make_unique<platform::Engine>(
-        platform::EngineConfig{dataDir, std::filesystem::path(THRONG_SOURCE_DIR) / "assets"});
+    platform::EngineConfig config{dataDir, std::filesystem::path(THRONG_SOURCE_DIR) / "assets"};
+    config.tester = tester;
+    engine = std::make_unique<platform::Engine>(config);
     if (!fileAnalytics) {
       auto sink = std::make_unique<platform::MemoryAnalyticsSink>();
       analytics = sink.get();
@@ -73,6 +74,9 @@ class GameTest : public ::testing::Test {
     object->SetActive(true);
     return *game;
   }
+
+  // Runs made by Restart are tester builds (--tester).
+  bool tester = false;
 
   void Step(int frames = 1, float seconds = 1.0f / 60.0f) {
     for (int i = 0; i < frames; ++i) engine->Step(seconds);
