@@ -5,6 +5,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,8 +13,36 @@
 #include "platform/base/log.h"
 #include "platform/services/sound_file.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace audio {
 namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Looking for a device that is not there, ALSA and OpenAL Soft each write lines of their own to
+// stderr; the run says it once, in its own log. Whoever sets ALSOFT_LOGLEVEL (to find out why
+// sound does not start) keeps both libraries' lines. Called before OpenAL reads its settings.
+void QuietenSoundLibraries() {
+  static bool done = false;
+  if (done || std::getenv("ALSOFT_LOGLEVEL")) return;
+  done = true;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  // OpenAL Soft opens ALSA itself; its error handler is set here on the same library, which is
+  // left loaded for the run.
+  if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&IgnoreAlsaMessage);
+  }
+#endif
+}
 
 // OpenAL plays pitches above 0 only; a slower voice than this is not audible as a pitch anyway.
 constexpr float kLowestPitch = 0.05f;
@@ -162,21 +191,23 @@ class OpenAlAudioOutput final : public platform::AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<platform::AudioOutput> OpenAudioOutput(const std::filesystem::path& assetsDir) {
-  ALCdevice* device = alcOpenDevice(nullptr);
-  if (!device) {
+std::unique_ptr<platform::AudioOutput> OpenAudioOutput(const std::filesystem::path& assetsDir,
+                                                       const std::string& device) {
+  QuietenSoundLibraries();
+  ALCdevice* opened = alcOpenDevice(device.empty() ? nullptr : device.c_str());
+  if (!opened) {
     platform::Log::Warning("[Audio] No audio device could be opened; the game runs without sound");
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  ALCcontext* context = alcCreateContext(opened, nullptr);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
-    alcCloseDevice(device);
+    alcCloseDevice(opened);
     platform::Log::Warning(
         "[Audio] The audio device could not be started; the game runs without sound");
     return nullptr;
   }
-  return std::make_unique<OpenAlAudioOutput>(device, context, assetsDir);
+  return std::make_unique<OpenAlAudioOutput>(opened, context, assetsDir);
 }
 
 }  // namespace audio

@@ -8,13 +8,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/services/audio_output.h"
 
 namespace audio {
 
-// The OpenAL output, or, when no audio device can be opened, one warning and null (the caller
-// keeps the silent output).
-std::unique_ptr<platform::AudioOutput> OpenAudioOutput(const std::filesystem::path& assetsDir);
+// The OpenAL output on `device` (by name; empty: the system's default), or, when it cannot be
+// opened, one warning and null (the caller keeps the silent output). Nothing else is written:
+// the sound libraries' own lines stay quiet unless ALSOFT_LOGLEVEL is set.
+std::unique_ptr<platform::AudioOutput> OpenAudioOutput(const std::filesystem::path& assetsDir,
+                                                       const std::string& device = {});
 
 }  // namespace audio

@@ -40,7 +40,7 @@ class GameTest : public ::testing::Test {
   // haptics are kept in memory unless `fileAnalytics`.
   void Restart(bool fileAnalytics = false) {
     engine.reset();
-    platform::EngineConfig config{dataDir, std::filesystem::path(THRONG_SOURCE_DIR) / "assets"};
+    platform::EngineConfig config{dataDir, assetsDir};
     config.tester = tester;
     engine = std::make_unique<platform::Engine>(config);
     if (!fileAnalytics) {
@@ -111,6 +111,8 @@ class GameTest : public ::testing::Test {
 
   platform::LogCapture log;
   std::filesystem::path dataDir;
+  // The content the next Restart runs on.
+  std::filesystem::path assetsDir = std::filesystem::path(THRONG_SOURCE_DIR) / "assets";
   std::unique_ptr<platform::Engine> engine;
   platform::MemoryAnalyticsSink* analytics = nullptr;
   platform::LoggedHaptics* haptics = nullptr;
