@@ -412,6 +412,54 @@ try {
     assert(errors.length === 0, `console errors: ${errors.join(' | ')}`);
   });
 
+  // A tester build's debug panel: five taps on the hidden lower-left button open it without
+  // starting the level; COLOUR, HAND, GREEN SCREEN and X; then a finger on the road starts play
+  // and the hand presses down at it, and lifts away after the finger leaves.
+  await check('?tester=1: the debug panel turns the sky green and the hand follows the finger', async () => {
+    const run = await openPage(browser, '?tester=1');
+    await waitFrames(run.page, 5);
+    const cdp = await run.ctx.newCDPSession(run.page);
+    const tap = async (x, y) => {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+      await settle(run.page, 2);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await settle(run.page, 2);
+    };
+    // The panel's layout is 1080 x 1920 matched half by width, half by height: the console is
+    // 1200 high, 80 above the centre; its buttons 330 and 510 below its top, X at its top right.
+    const scale = Math.sqrt((phone.width / 1080) * (phone.height / 1920));
+    const top = phone.height / 2 - (80 + 600) * scale;
+    const first = { x: phone.width / 2, y: top + 330 * scale };
+    const second = { x: phone.width / 2, y: top + 510 * scale };
+    const close = { x: phone.width / 2 + (480 - 75) * scale, y: top + 75 * scale };
+    for (let i = 0; i < 5; ++i) await tap(8, phone.height - 8);
+    await tap(second.x, second.y);  // COLOUR
+    await tap(second.x, second.y);  // HAND
+    await tap(first.x, first.y);    // GREEN SCREEN
+    await tap(close.x, close.y);
+    const state = () => run.page.evaluate(() => window.throng.state().state);
+    assert((await state()) === 'Title', 'a tap on the panel started the level');
+    const finger = { x: 300, y: 700 };
+    const before = await shoot(run.page, 'debug-green-screen');
+    const sky = pixelAt(before, 4, 4);
+    assert(near(sky, [0, 255, 0]), `sky ${sky}, not pure green`);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...finger, id: 1 }] });
+    await run.page.waitForTimeout(1000);  // the press lasts a quarter of a second of real time
+    await settle(run.page);
+    const held = await shoot(run.page, 'debug-hand-held');
+    assert((await state()) === 'InGame', 'the finger on the road did not start play');
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await run.page.waitForTimeout(1000);
+    await settle(run.page);
+    const lifted = await shoot(run.page, 'debug-hand-lifted');
+    await run.ctx.close();
+    const dark = [before, held, lifted].map((png) => darkPixelsAround(png, finger, 60));
+    assert(dark[1] > 50 && dark[0] < 10 && dark[2] < 10,
+           `dark outline pixels near the finger: ${dark.join(' / ')} (before / held / lifted)`);
+    assert(run.errors.length === 0, `console errors: ${run.errors.join(' | ')}`);
+    return `dark pixels near the finger ${dark.join(' / ')}`;
+  });
+
   // Frame times with crowds of 100 and 1,000 followers.
   for (const n of [100, 1000]) {
     await check(`frame time with ${n} followers`, async () => {
@@ -436,6 +484,25 @@ function centreColour(pngBuffer) {
   const png = PNG.sync.read(pngBuffer);
   const i = (Math.floor(png.height / 2) * png.width + Math.floor(png.width / 2)) * 4;
   return [png.data[i], png.data[i + 1], png.data[i + 2]];
+}
+// The colour at a point of a PNG screenshot, in CSS pixels of the page.
+function pixelAt(pngBuffer, x, y) {
+  const png = PNG.sync.read(pngBuffer);
+  const k = phone.deviceScaleFactor;
+  const i = (Math.round(y * k) * png.width + Math.round(x * k)) * 4;
+  return [png.data[i], png.data[i + 1], png.data[i + 2]];
+}
+// Nearly black pixels within `radius` CSS pixels of a point (the hand's outline; the road is light).
+function darkPixelsAround(pngBuffer, at, radius) {
+  const png = PNG.sync.read(pngBuffer);
+  const k = phone.deviceScaleFactor;
+  let n = 0;
+  for (let y = Math.round((at.y - radius) * k); y < Math.round((at.y + radius) * k); ++y)
+    for (let x = Math.round((at.x - radius) * k); x < Math.round((at.x + radius) * k); ++x) {
+      const i = (y * png.width + x) * 4;
+      if (png.data[i] < 70 && png.data[i + 1] < 70 && png.data[i + 2] < 70) ++n;
+    }
+  return n;
 }
 function near(colour, expected) {
   return colour.every((c, k) => Math.abs(c - expected[k]) <= 12);
