@@ -196,19 +196,7 @@ const char* AutoplayModeName(AutoplayMode pMode) {
 }
 
 int HeadCountAfterGate(int pType, int pValue, int pHeadCount) {
-  const float n = static_cast<float>(pHeadCount);
-  const float v = static_cast<float>(pValue);
-  switch (static_cast<Portal::PortalTypes>(pType)) {
-    case Portal::PortalTypes::Addition:
-      return pHeadCount + pValue;
-    case Portal::PortalTypes::Substraction:
-      return std::max(1, pHeadCount - pValue);
-    case Portal::PortalTypes::Multiplication:
-      return std::max(pHeadCount, static_cast<int>(std::nearbyint(v * n)));
-    case Portal::PortalTypes::Division:
-      return pValue < 1 ? pHeadCount : std::max(1, static_cast<int>(std::nearbyint(n / v)));
-  }
-  return pHeadCount;
+  return Portal::HeadCountAfter(static_cast<Portal::PortalTypes>(pType), pValue, pHeadCount);
 }
 
 RouteTarget ChooseRoute(const PlayerController& pCrowd, const CustomLevel& pLevel,

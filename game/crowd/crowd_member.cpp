@@ -129,8 +129,15 @@ void Player_Character::OnTriggerEnter(platform::Collider& other) {
     // step, is passed by.
     const platform::Collider* trigger = portal ? portal->trigger() : nullptr;
     if (portal && (!trigger || trigger->enabled())) {
-      portal->Deactivate();
-      if (crowd) crowd->UsePortal(*portal);
+      // On the divider of a pair both triggers are entered in one step; the pair decides which
+      // one the leader takes, whichever contact the physics reports first.
+      const platform::Collider* own = gameObject().GetComponent<platform::Collider>();
+      const glm::vec3 at = _transform->position();
+      const platform::Bounds leader = own ? own->bounds() : platform::Bounds{at, at};
+      Portal& taken =
+          portal->TakenBy(leader, at.x, crowd ? crowd->followerCount() + 1 : 1);
+      taken.Deactivate();
+      if (crowd) crowd->UsePortal(taken);
     }
   }
   if (blockLayer.Contains(layer)) {

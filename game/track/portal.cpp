@@ -1,6 +1,10 @@
 // Gates: label and materials by type at creation, and the one-time use.
 #include "game/track/portal.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "game/support/content_checks.h"
 #include "game/track/custom_level.h"
 #include "platform/base/log.h"
@@ -17,6 +21,23 @@ bool Portal::IsKnown(PortalTypes pType) {
 
 bool Portal::IsPositive(PortalTypes pType) {
   return pType == PortalTypes::Addition || pType == PortalTypes::Multiplication;
+}
+
+int Portal::HeadCountAfter(PortalTypes pType, int pValue, int pHeadCount) {
+  const float n = static_cast<float>(pHeadCount);
+  const float v = static_cast<float>(pValue);
+  if (pValue < 1) return pHeadCount;
+  switch (pType) {
+    case PortalTypes::Addition:
+      return pHeadCount + pValue;
+    case PortalTypes::Substraction:
+      return std::max(1, pHeadCount - pValue);
+    case PortalTypes::Multiplication:
+      return std::max(pHeadCount, static_cast<int>(std::nearbyint(v * n)));
+    case PortalTypes::Division:
+      return std::max(1, static_cast<int>(std::nearbyint(n / v)));
+  }
+  return pHeadCount;
 }
 
 std::string Portal::LabelFor(PortalTypes pType, int pValue) {
@@ -64,6 +85,44 @@ std::vector<Portal*> Portal::Siblings() const {
     if (Portal* other = child->gameObject().GetComponent<Portal>(); other && other != this)
       siblings.push_back(other);
   return siblings;
+}
+
+Portal& Portal::TakenBy(const platform::Bounds& pLeader, float pLeaderX, int pHeadCount) {
+  Portal* taken = this;
+  float takenDistance = std::numeric_limits<float>::infinity();
+  int takenCount = 0;
+  // The group in its authored order, this gate among them, so ties resolve the same way whichever
+  // gate's contact the physics reports first.
+  std::vector<Portal*> group = Siblings();
+  group.push_back(this);
+  const platform::Transform* parent = gameObject().transform().parent();
+  if (parent && group.size() > 1) {
+    std::vector<Portal*> ordered;
+    for (const platform::Transform* child : parent->children())
+      if (Portal* p = child->gameObject().GetComponent<Portal>(); p &&
+          std::find(group.begin(), group.end(), p) != group.end())
+        ordered.push_back(p);
+    group = std::move(ordered);
+  }
+  for (Portal* candidate : group) {
+    const platform::Collider* trigger = candidate->trigger();
+    if (candidate != this) {
+      if (!trigger || !trigger->enabled() || candidate->closed()) continue;
+      if (!trigger->bounds().Intersects(pLeader)) continue;
+    }
+    const float centreX = trigger ? trigger->bounds().center().x
+                                  : candidate->transform().position().x;
+    const float distance = std::abs(centreX - pLeaderX);
+    const int count = HeadCountAfter(candidate->portalType, candidate->byValue, pHeadCount);
+    const bool nearer = distance < takenDistance - DIVIDER_TOLERANCE;
+    const bool asNear = !nearer && distance <= takenDistance + DIVIDER_TOLERANCE;
+    if (nearer || (asNear && count < takenCount)) {
+      taken = candidate;
+      takenDistance = distance;
+      takenCount = count;
+    }
+  }
+  return *taken;
 }
 
 void Portal::Close() {

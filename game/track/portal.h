@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/presentation/material.h"
+#include "platform/physics/shapes.h"
 #include "platform/presentation/particle_system.h"
 #include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/component.h"
@@ -57,6 +58,14 @@ class Portal : public platform::Behaviour {
   void Close();
   // Whether Close() has dimmed this gate.
   bool closed() const { return _closed; }
+  // The gate a leader takes when it walks into this one: of this gate and the open gates of its
+  // group that the leader's box `pLeader` overlaps now, the one whose trigger centre is nearest
+  // the leader across the track. A leader equally near two (on the divider between them) takes
+  // the one leaving the smaller crowd from pHeadCount, so walking the divider never pays; then
+  // the first in the group's order. Returns this gate when it is the only one touched.
+  Portal& TakenBy(const platform::Bounds& pLeader, float pLeaderX, int pHeadCount);
+  // How far apart two distances across the track may be and still count as equally near.
+  static constexpr float DIVIDER_TOLERANCE = 0.05f;
   // How much of its colour a closed gate keeps (alpha included).
   static constexpr float CLOSED_DIM = 0.35f;
 
@@ -66,6 +75,10 @@ class Portal : public platform::Behaviour {
   // type.
   static bool IsPositive(PortalTypes pType);
   static bool IsKnown(PortalTypes pType);
+  // The head count a crowd of pHeadCount has after a gate, as the crowd computes it: never below
+  // one (the leader stays), a multiplication never shrinks it; a type outside the four and an
+  // operand below one change nothing.
+  static int HeadCountAfter(PortalTypes pType, int pValue, int pHeadCount);
 
   // ---- Readings ----
   platform::MeshRenderer* meshRenderer() const { return _mr.get(); }

@@ -1,9 +1,14 @@
 // Gates: label and materials per type, the one-time use, and operands refused at load.
 #include "game/track/portal.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "game/crowd_scene.h"
+#include "platform/base/json_io.h"
 #include "platform/physics/collider.h"
 #include "platform/presentation/renderer.h"
 #include "platform/ui/text.h"
@@ -197,7 +202,10 @@ TEST_P(GatePairTest, WalkingDownTheDividerTakesOneGateOnly) {
   EXPECT_FALSE(left->trigger()->enabled());
   EXPECT_FALSE(right->trigger()->enabled());
   EXPECT_NE(left->closed(), right->closed()) << "exactly one gate of the pair is closed";
-  EXPECT_EQ(headCount(), left->closed() ? c.afterRight : c.afterLeft);
+  // On the divider the leader is as near one gate as the other: it takes the worse one, so not
+  // steering never pays.
+  EXPECT_EQ(headCount(), std::min(c.afterLeft, c.afterRight));
+  EXPECT_EQ(left->closed(), c.afterLeft > c.afterRight) << "the better gate is the one closed";
   EXPECT_EQ(label(), std::to_string(headCount()));
   // The closed gate stays standing and is dimmed, door, frame and label.
   Portal* shut = left->closed() ? left : right;
@@ -237,6 +245,122 @@ TEST_F(GatePairTest, GatesPlacedAloneUnderTheLevelAllApply) {
   ASSERT_TRUE(FramesUntil([&] { return crowdZ() > 10.0f; }));
   EXPECT_EQ(headCount(), 6) << "both lone gates apply: 1 + 2 + 3";
   EXPECT_FALSE(InLevel<Portal>("Second")->closed());
+}
+
+// Every gate group of every shipped level, walked straight through at a range of x positions: the
+// groups keep their gates, operands and places across the track, closer together along it and
+// without the level's blocks and idle characters, so each walk meets every group of the level.
+struct ShippedGroup {
+  std::string name;
+  std::vector<std::string> gates;  // JSON of each gate, at its shipped x
+};
+
+std::vector<std::pair<std::string, std::vector<ShippedGroup>>> ShippedGateGroups() {
+  std::vector<std::pair<std::string, std::vector<ShippedGroup>>> levels;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(AssetsDir() / "levels/templates"))
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    const platform::Json level = platform::ReadJsonFile(file);
+    std::vector<ShippedGroup> groups;
+    for (const platform::Json& child : level.value("children", platform::Json::array())) {
+      if (!child.contains("children")) continue;
+      ShippedGroup group{child.value("name", ""), {}};
+      for (const platform::Json& gate : child["children"])
+        if (gate.value("template", "") == "templates/gates/Portal") {
+          platform::Json placed = gate;
+          placed["position"] = {gate["position"][0], 0, 0};
+          group.gates.push_back(placed.dump());
+        }
+      if (!group.gates.empty()) groups.push_back(std::move(group));
+    }
+    levels.emplace_back(file.stem().string(), std::move(groups));
+  }
+  return levels;
+}
+
+class SweepRun : public CrowdSceneTest {
+ public:
+  using CrowdSceneTest::headCount;
+  void TestBody() override {}
+  // The groups placed 4 units apart from z = 4, a crowd of pHeadCount at pX walking through all.
+  void Walk(const std::vector<ShippedGroup>& pGroups, float pX, int pHeadCount) {
+    std::string children;
+    for (size_t g = 0; g < pGroups.size(); ++g) {
+      children += std::string(g ? ", " : "") + R"({"name": ")" + pGroups[g].name +
+                  R"(", "position": [0, 0, )" + std::to_string(4.0f * (g + 1)) +
+                  R"(], "children": [)";
+      for (size_t i = 0; i < pGroups[g].gates.size(); ++i)
+        children += (i ? ", " : "") + pGroups[g].gates[i];
+      children += "]}";
+    }
+    Load(children);
+    SetHeadCount(pHeadCount);
+    crowd->transform().SetPosition(glm::vec3(pX, 0.0f, 0.0f));
+    Play();
+    const float past = 4.0f * (pGroups.size() + 1);
+    ASSERT_TRUE(FramesUntil([&] { return crowdZ() > past; }));
+    walkedX = crowd->transform().position().x;
+  }
+  float walkedX = 0.0f;  // where the crowd walked: pX within the track's limits
+  std::vector<Portal*> Gates(const std::string& pGroup) {
+    std::vector<Portal*> gates;
+    for (const platform::Transform* child : LevelObject(pGroup)->transform().children())
+      if (Portal* p = child->gameObject().GetComponent<Portal>()) gates.push_back(p);
+    return gates;
+  }
+  // A gate the leader took: its trigger is off and it was not closed by another.
+  static bool Used(const Portal* pGate) {
+    return !pGate->trigger()->enabled() && !pGate->closed();
+  }
+};
+
+TEST(GateSweepTest, WalkingStraightAtAnyXTakesAtMostOneGateOfEachShippedGroup) {
+  const auto levels = ShippedGateGroups();
+  ASSERT_EQ(levels.size(), 14u);
+  // Across the whole road (half width 7), the divider and both sides of it, gate centres and
+  // outer edges (the gates of a pair span x = -6.2 to 6.2).
+  const std::vector<float> xs = {-6.9f, -6.0f, -4.5f, -3.1f, -1.5f, -0.3f, -0.02f, 0.0f,
+                                 0.02f, 0.3f,  1.5f,  3.1f,  4.5f,  6.0f,  6.9f};
+  int pairs = 0;
+  for (const auto& [levelName, groups] : levels) {
+    for (const ShippedGroup& g : groups) pairs += g.gates.size() > 1 ? 1 : 0;
+    for (float steer : xs) {
+      SCOPED_TRACE(levelName + " at x = " + std::to_string(steer));
+      SweepRun run;
+      run.Walk(groups, steer, 12);
+      if (::testing::Test::HasFatalFailure()) return;
+      const float x = run.walkedX;
+      int expected = 12;
+      for (const ShippedGroup& g : groups) {
+        const std::vector<Portal*> gates = run.Gates(g.name);
+        const long used = std::count_if(gates.begin(), gates.end(), SweepRun::Used);
+        EXPECT_LE(used, 1) << g.name << ": two gates of one group applied";
+        // Where the leader's line crosses a gate, one is taken.
+        bool crosses = false;
+        for (const Portal* p : gates) {
+          const platform::Bounds b = p->trigger()->bounds();
+          crosses = crosses || (x > b.min.x + 0.3f && x < b.max.x - 0.3f);
+        }
+        if (crosses) {
+          EXPECT_EQ(used, 1) << g.name << ": the leader walked through no gate";
+        }
+        // On the divider of a pair (within its tolerance), the worse gate of the two.
+        if (gates.size() == 2 && std::abs(x) < Portal::DIVIDER_TOLERANCE / 2) {
+          const int a = Portal::HeadCountAfter(gates[0]->portalType, gates[0]->byValue, expected);
+          const int b = Portal::HeadCountAfter(gates[1]->portalType, gates[1]->byValue, expected);
+          if (a != b) {
+            EXPECT_TRUE(SweepRun::Used(a < b ? gates[0] : gates[1])) << g.name << ": not the worse";
+          }
+        }
+        for (const Portal* p : gates)
+          if (SweepRun::Used(p)) expected = Portal::HeadCountAfter(p->portalType, p->byValue, expected);
+      }
+      EXPECT_EQ(run.headCount(), expected) << "the head count is not that of the gates used";
+    }
+  }
+  EXPECT_GE(pairs, 40) << "the shipped levels' gate pairs were not all found";
 }
 
 }  // namespace
