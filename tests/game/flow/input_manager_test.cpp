@@ -3,6 +3,9 @@
 // lifting sends 0, and presses outside the title state only record where the finger is.
 #include "game/flow/input_manager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "game/main_scene.h"
@@ -85,18 +88,41 @@ TEST_F(InputManagerTest, ADragSteersTheCrowdWithinTheTrackAndLiftingSendsZero) {
 }
 
 // The first level played with the press that starts it and no steering at all: the crowd walks
-// down the divider between each pair of gates, takes one gate of each and does not win.
-TEST_F(InputManagerTest, AnUnsteeredRunTakesOneGateOfEachPairAndLosesTheFirstLevel) {
+// down the divider between each pair of gates and takes the worse gate of each. The first levels
+// leave slack, so whether it then wins depends on the block the row puts in the middle.
+TEST_F(InputManagerTest, AnUnsteeredRunTakesTheWorseGateOfEachPairOfTheFirstLevel) {
   StartPlay();
+  int before = 1;
+  for (const char* pair : {"Gates1", "Gates2"}) {
+    std::vector<Portal*> gates = game().loadedLevel()->transform().Find(pair)->gameObject()
+                                     .GetComponentsInChildren<Portal>();
+    ASSERT_EQ(gates.size(), 2u) << pair;
+    const float z = gates[0]->transform().position().z;
+    StepUntil([&] { return crowd().transform().position().z > z + 1.0f; }, 60 * 60);
+    int after[2];
+    for (int i = 0; i < 2; ++i)
+      after[i] = Portal::HeadCountAfter(gates[i]->portalType, gates[i]->byValue, before);
+    EXPECT_EQ(gates[0]->closed() + gates[1]->closed(), 1) << pair;
+    EXPECT_EQ(crowd().followerCount() + 1, std::min(after[0], after[1])) << pair;
+    before = crowd().followerCount() + 1;
+  }
   const int frames = StepUntil([&] { return game().state != GameState::InGame; }, 60 * 120);
   EXPECT_EQ(crowdX(), 0.0f) << "never steered";
-  EXPECT_EQ(game().state, GameState::Gameover) << "after " << frames << " frames";
-  for (const char* pair : {"Gates1", "Gates2"}) {
-    int closed = 0;
-    for (Portal* gate : game().loadedLevel()->transform().Find(pair)->gameObject()
-                            .GetComponentsInChildren<Portal>())
-      closed += gate->closed() ? 1 : 0;
-    EXPECT_EQ(closed, 1) << pair;
+  EXPECT_NE(game().state, GameState::InGame) << "after " << frames << " frames";
+}
+
+// Beyond the first three levels, walking the divider from the press on loses: at every pair the
+// leader takes the worse gate, and the crowd it keeps cannot break the weakest block of a row.
+TEST_F(InputManagerTest, AnUnsteeredRunLosesEveryLevelAfterTheThird) {
+  for (int index = 3; index < 14; ++index) {
+    SCOPED_TRACE("level index " + std::to_string(index));
+    engine->settings().SetInt("Level", index);
+    LoadMain();
+    ASSERT_EQ(game().levelIndex(), index);
+    StartPlay();
+    const int frames = StepUntil([&] { return game().state != GameState::InGame; }, 60 * 120);
+    EXPECT_EQ(crowdX(), 0.0f) << "never steered";
+    EXPECT_EQ(game().state, GameState::Gameover) << "after " << frames << " frames";
   }
 }
 
