@@ -568,10 +568,10 @@ async function runGameChecks({ ctx, page, errors }, published) {
   });
   const level = (await state()).level;
   await check('a level played to the end shows the level-complete screen', async () => {
-    // The first level as authored: +5 on the left at z 30, idle characters on the right at z 52,
-    // X2 on the right at z 80, then a row that a crowd of 18 breaks through any block. The finger
-    // stays down and moves a few pixels per step toward the lane the crowd should be in.
-    const lane = (z) => (z < 40 ? -3 : z < 100 ? 3 : 0);
+    // The first level as authored: +10 on the left at z 30, X3 on the left at z 80, then a row
+    // that a crowd of 33 breaks through any block. The finger stays down and moves a few pixels
+    // per step toward the lane the crowd should be in.
+    const lane = (z) => (z < 100 ? -3 : 0);
     // From a fresh start: the press that starts play is the one that steers.
     await page.reload();
     await waitFrames(page, 3);

@@ -67,8 +67,8 @@ await run.check('it starts from disk on the first level without console errors',
 });
 
 await run.check('a scripted touch plays level 1 to its end', async () => {
-  // The first level as authored: +5 on the left, idle characters and X2 on the right.
-  const played = await playLevel(page, cdp, (z) => (z < 40 ? -3 : z < 100 ? 3 : 0));
+  // The first level as authored: +10 on the left at z 30, X3 on the left at z 80.
+  const played = await playLevel(page, cdp, (z) => (z < 100 ? -3 : 0));
   assert(played.state === 'LevelComplete', `ended in ${played.state}: ${JSON.stringify(played.track)}`);
   await settle(page, 30);
   fs.writeFileSync(path.join(outDir, 'playable-level-1.png'), await page.screenshot());
