@@ -449,6 +449,8 @@ struct SceneRenderer::Impl {
       }
     }
     const UiFill fill = sprite.round     ? UiFill::Circle
+                        : sprite.rounded ? UiFill::Rounded
+                        : sprite.pill    ? UiFill::Pill
                         : sprite.texture ? UiFill::Sprite
                                          : UiFill::Solid;
     const size_t first = uiVertices.size();
@@ -520,6 +522,8 @@ struct SceneRenderer::Impl {
         close(0);
         const SpriteLibrary::Sprite sprite = sprites->Find(layout.sprites[q.sprite]);
         const UiFill fill = sprite.round     ? UiFill::Circle
+                            : sprite.rounded ? UiFill::Rounded
+                            : sprite.pill    ? UiFill::Pill
                             : sprite.texture ? UiFill::Sprite
                                              : UiFill::Solid;
         const glm::vec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

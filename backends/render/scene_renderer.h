@@ -21,7 +21,7 @@
 //   above. Fog: linear, from the engine's RenderSettings, on the distance along the view.
 // - Image and Text under canvases: world-space canvases in the scene (depth tested), overlay
 //   canvases on top in sorting order. Images: colour, sprite (<assets>/sprites/NAME.png; "Circle"
-//   and "Knob" are round; others a plain rectangle), fill; text: rich-text runs in the fonts under
+//   and "Knob" are round, "Rounded" and "Pill" rounded rectangles; others a plain rectangle), fill; text: rich-text runs in the fonts under
 //   <assets>/fonts, beneath them the copies a Shadow or Outline on the object asks for; all faded
 //   by the canvas groups above them.
 // Copies of one mesh index range are drawn instanced: a crowd costs a draw call per character part

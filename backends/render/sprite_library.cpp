@@ -20,6 +20,10 @@ SpriteLibrary::Sprite SpriteLibrary::Find(const std::string& name) {
     sprite.aspect = 1;
     return loaded_[name] = sprite;
   }
+  if (name == "Rounded" || name == "Pill") {
+    (name == "Pill" ? sprite.pill : sprite.rounded) = true;
+    return loaded_[name] = sprite;
+  }
   const std::filesystem::path file = folder_ / (name + ".png");
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);

@@ -45,10 +45,19 @@ void main() {
     c.a *= smoothstep(0.5 - w, 0.5 + w, d);
   } else if (vFill > 1.5 && vFill < 2.5) {
     c *= texture(uSprite, vec2(vUv.x, 1.0 - vUv.y));
-  } else if (vFill > 2.5) {
+  } else if (vFill > 2.5 && vFill < 3.5) {
     float r = length(vUv * 2.0 - 1.0);
     float w = max(fwidth(r), 0.002);
     c.a *= 1.0 - smoothstep(1.0 - w, 1.0, r);
+  } else if (vFill > 3.5) {
+    // A rounded box measured in pixels: the uv's change per pixel gives the rectangle's size.
+    vec2 perPixel = max(fwidth(vUv), vec2(1e-5));
+    vec2 halfSize = 0.5 / perPixel;
+    vec2 p = (vUv - 0.5) / perPixel;
+    float radius = min(halfSize.x, halfSize.y) * (vFill > 4.5 ? 1.0 : 0.4);
+    vec2 q = abs(p) - (halfSize - radius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    c.a *= 1.0 - smoothstep(-1.0, 0.0, d);
   }
   if (c.a <= 0.002) discard;
   fragColor = c;

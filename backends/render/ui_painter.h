@@ -16,7 +16,9 @@ namespace platform {
 
 class FontAtlas;
 
-enum class UiFill : uint8_t { Solid = 0, Text = 1, Sprite = 2, Circle = 3 };
+// Rounded: a rectangle whose corners are rounded by 40 % of its shorter half side; Pill: by all
+// of it (round ends). Both keep their corners in screen pixels, whatever the rectangle's size.
+enum class UiFill : uint8_t { Solid = 0, Text = 1, Sprite = 2, Circle = 3, Rounded = 4, Pill = 5 };
 
 struct UiVertex {
   glm::vec3 position{0.0f};

@@ -402,6 +402,38 @@ TEST_F(SceneRendererTest, OverlayImagesFillAndFade) {
   EXPECT_TRUE(At(10, kHeight / 2).Near(0, 0, 0));
 }
 
+// The built-in rounded shapes leave the corners of their rectangle clear and fill its middle and
+// the middle of each side; a pill's round ends take more of the corners than a rounded box.
+TEST_F(SceneRendererTest, RoundedShapesClearTheirCorners) {
+  AddCamera();
+  SceneObject* overlay = AddOverlay();
+  auto* image = AddUiChild(*overlay, {0, 0}, {1, 1})->AddComponent<Image>();
+  image->color = Color(0, 1, 0, 1);
+  int cleared[2] = {0, 0};
+  const char* names[2] = {"Rounded", "Pill"};
+  for (int i = 0; i < 2; ++i) {
+    image->sprite = names[i];
+    Draw();
+    SCOPED_TRACE(names[i]);
+    EXPECT_TRUE(At(kWidth / 2, kHeight / 2).Near(0, 255, 0));
+    EXPECT_TRUE(At(1, kHeight / 2).Near(0, 255, 0)) << "the middle of the left side";
+    EXPECT_TRUE(At(kWidth / 2, 1).Near(0, 255, 0)) << "the middle of the bottom side";
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+      EXPECT_TRUE(At(x, y).Near(0, 0, 0)) << "corner " << x << "," << y;
+    cleared[i] = kWidth * kHeight - CountNear(0, 255, 0);
+  }
+  EXPECT_GT(cleared[0], 100);
+  EXPECT_GT(cleared[1], cleared[0]);
+  // Filled part way, the rounded gauge keeps its round start.
+  image->type = Image::Type::Filled;
+  image->fillMethod = Image::FillMethod::Horizontal;
+  image->SetFillAmount(0.5f);
+  Draw();
+  EXPECT_TRUE(At(kWidth / 4, kHeight / 2).Near(0, 255, 0));
+  EXPECT_TRUE(At(0, 0).Near(0, 0, 0));
+  EXPECT_TRUE(At(kWidth - 10, kHeight / 2).Near(0, 0, 0));
+}
+
 TEST_F(SceneRendererTest, HigherSortingOrderDrawsOnTop) {
   AddCamera();
   SceneObject* front = AddOverlay();
