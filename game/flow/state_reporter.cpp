@@ -1,6 +1,18 @@
 #include "game/flow/state_reporter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "game/flow/game_manager.h"
+#include "game/flow/ui_manager.h"
+#include "game/presentation/head_count_badge.h"
+#include "platform/display/screen.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "game/crowd/player_controller.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/services/state_probe.h"
@@ -21,6 +33,32 @@ const char* StateName(GameState pState) {
   }
   return "Unknown";
 }
+std::string RectText(const platform::Rect& r) {
+  auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+  return n(r.x) + "," + n(r.y) + "," + n(r.width) + "," + n(r.height);
+}
+
+// The share of a screen of pWidth by pHeight pixels that the shown pictures and texts under
+// pScreen take, by their rectangles cut to the screen (overlaps counted twice: an upper bound).
+double CoverOf(const platform::SceneObject& pScreen, float pWidth, float pHeight) {
+  if (!pScreen.activeInHierarchy() || pWidth <= 0 || pHeight <= 0) return 0;
+  double area = 0;
+  for (const platform::Graphic* g : pScreen.GetComponentsInChildren<platform::Graphic>()) {
+    if (!g->enabled() || !(g->color.a > 0.01f)) continue;
+    if (const auto* text = dynamic_cast<const platform::Text*>(g); text && text->text.empty())
+      continue;
+    const auto* rect = g->gameObject().GetComponent<platform::RectTransform>();
+    if (!rect) continue;
+    const auto corners = rect->GetWorldCorners();
+    const float x0 = std::max(0.0f, std::min(corners[0].x, corners[2].x));
+    const float x1 = std::min(pWidth, std::max(corners[0].x, corners[2].x));
+    const float y0 = std::max(0.0f, std::min(corners[0].y, corners[2].y));
+    const float y1 = std::min(pHeight, std::max(corners[0].y, corners[2].y));
+    if (x1 > x0 && y1 > y0) area += static_cast<double>(x1 - x0) * (y1 - y0);
+  }
+  return area / (static_cast<double>(pWidth) * pHeight);
+}
+
 }  // namespace
 
 void StateReporter::LateUpdate() {
@@ -50,5 +88,23 @@ void StateReporter::LateUpdate() {
       platform::StateProbe::Set("crowdX", p.x);
       platform::StateProbe::Set("crowdZ", p.z);
     }
+    std::string badge, numbers;
+    if (!_badge.get()) _badge = crowd->gameObject().GetComponentInChildren<HeadCountBadge>();
+    if (const HeadCountBadge* b = _badge.get()) {
+      if (b->screenRect()) badge = RectText(*b->screenRect());
+      for (const platform::Rect& r : b->blockNumberRects())
+        numbers += (numbers.empty() ? "" : ";") + RectText(r);
+    }
+    if (badge != _badgeRect) platform::StateProbe::SetText("badgeRect", _badgeRect = badge);
+    if (numbers != _blockNumbers)
+      platform::StateProbe::SetText("blockNumbers", _blockNumbers = numbers);
+  }
+  if (const UIManager* ui = UIManager::instance(); ui && platform::Engine::HasCurrent()) {
+    const platform::SceneObject* screen = ui->inGameScreen.get();
+    const platform::Screen& display = platform::engine().screen();
+    const double cover = screen ? CoverOf(*screen, static_cast<float>(display.width),
+                                          static_cast<float>(display.height))
+                                : 0.0;
+    if (std::abs(cover - _hudCover) > 1e-4) platform::StateProbe::Set("hudCover", _hudCover = cover);
   }
 }

@@ -96,6 +96,7 @@ void UIManager::Reset() {
 void UIManager::SetLevel(int pLevel) {
   _currentLevelText = std::to_string(pLevel);
   if (platform::Text* label = currentLevelLabel.get()) label->text = _currentLevelText;
+  if (platform::Text* next = nextLevelText.get()) next->text = std::to_string(pLevel + 1);
 }
 
 void UIManager::UpdateProgressionJauge(float pFillAmount) {
@@ -186,7 +187,8 @@ THRONG_REFLECT(UIManager, "UIManager", platform::Behaviour) {
       .Field("blackScreen", &U::blackScreen)
       .Field("redScreen", &U::redScreen)
       .Field("progressionJaugeFill", &U::progressionJaugeFill)
-      .Field("currentLevelText", &U::currentLevelLabel);
+      .Field("currentLevelText", &U::currentLevelLabel)
+      .Field("nextLevelText", &U::nextLevelText);
   type.Method("SetLevel", &U::SetLevel, {"pLevel"});
   type.Method("UpdateProgressionJauge", &U::UpdateProgressionJauge, {"pFillAmount"});
   type.Method("FlashRedScreen", &U::FlashRedScreen);

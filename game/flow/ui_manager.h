@@ -38,8 +38,10 @@ class UIManager : public platform::Behaviour {
   // The level counter's label, authored as "currentLevelText" (the C++ name differs because
   // currentLevelText() reads the text it shows).
   platform::Handle<platform::Text> currentLevelLabel;
+  // The number at the gauge's end: the level that follows (may be absent).
+  platform::Handle<platform::Text> nextLevelText;
 
-  // The level counter shows `pLevel` in decimal.
+  // The level counter shows `pLevel` in decimal, the gauge's end the number after it.
   void SetLevel(int pLevel);
   // The gauge's fill amount, clamped to [0, 1] (NaN reads as 0).
   void UpdateProgressionJauge(float pFillAmount);

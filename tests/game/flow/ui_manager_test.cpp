@@ -35,6 +35,10 @@ class MainDisplayTest : public MainSceneTest {
   std::string counter() {
     return Object("Canvas/InGameScreen/LevelBadge/Number").GetComponent<platform::Text>()->text;
   }
+  // The number at the gauge's end.
+  std::string next() {
+    return Object("Canvas/InGameScreen/ProgressBar/NextLevel").GetComponent<platform::Text>()->text;
+  }
   int StoredLevel() { return engine->settings().GetInt("Level", -1); }
 
   // Taps a continue control when it is shown; the frames until the state is Title again.
@@ -49,6 +53,7 @@ class MainDisplayTest : public MainSceneTest {
 TEST_F(MainDisplayTest, TheScreensFollowTheState) {
   EXPECT_EQ(Screens(), "1100") << "title";
   EXPECT_EQ(counter(), "1");
+  EXPECT_EQ(next(), "2");
   EXPECT_FALSE(Shown("Canvas/BlackScreen"));
   EXPECT_FALSE(Shown("Canvas/RedScreen"));
   StartPlay();
@@ -90,6 +95,7 @@ TEST_F(MainDisplayTest, AContinueFromLevelCompleteRevealsTheNextLevelAQuarterSec
   EXPECT_EQ(Screens(), "1100");
   EXPECT_EQ(ActiveLevelId(), SequenceId(1));
   EXPECT_EQ(counter(), "2");
+  EXPECT_EQ(next(), "3");
 
   // Still black for 0.25 s, then uncovered over 0.25 s.
   const int held = StepUntil([&] { return black().color.a < 1.0f; });

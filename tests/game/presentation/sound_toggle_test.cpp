@@ -29,7 +29,7 @@ class SoundToggleTest : public MainSceneTest {
     return Object("Canvas/InGameScreen/SoundButton/Label").GetComponent<platform::Text>()->text;
   }
   // The button sits in the upper right corner of the in-game screen.
-  void TapSound() { Tap(0.843f, 0.93f); }
+  void TapSound() { Tap(0.877f, 0.965f); }
 };
 
 TEST_F(SoundToggleTest, ATapMutesEverySoundAndTheChoiceIsKept) {

@@ -1,0 +1,61 @@
+// The crowd's head count as a badge above the crowd, on the crowd's world-space count canvas. It
+// never covers a block's number: when, as the game camera sees them, the badge would overlap the
+// number of a block still standing, it rises until it is clear of it, and settles back to its
+// resting height once nothing is in the way. It only moves its own canvas; the crowd sets the
+// number and shows or hides it.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/base/rect.h"
+#include "platform/reflection/reflection_fwd.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+
+namespace platform {
+class Camera;
+class RectTransform;
+class Text;
+}  // namespace platform
+class Block;
+class CustomLevel;
+
+class HeadCountBadge : public platform::Behaviour {
+ public:
+  // Screen pixels kept between the badge and a block's number.
+  float gap = 8.0f;
+  // The highest the badge rises above its resting height, in world units.
+  float maxRise = 8.0f;
+
+  // Where a rectangle of a canvas lies on the screen as `pCamera` sees it (pixels, origin
+  // lower-left); none when a corner is behind the camera.
+  static std::optional<platform::Rect> ScreenRect(const platform::RectTransform& pRect,
+                                                  const platform::Camera& pCamera,
+                                                  float pRaise = 0.0f);
+  static bool Overlap(const platform::Rect& a, const platform::Rect& b, float pGap = 0.0f);
+
+  // ---- Readings of the last frame (for the page's probe and tests) ----
+  // The badge on the screen, when shown and seen.
+  const std::optional<platform::Rect>& screenRect() const { return _screenRect; }
+  // The numbers of the blocks still standing near the crowd, on the screen.
+  const std::vector<platform::Rect>& blockNumberRects() const { return _blockNumbers; }
+  // How far the badge is raised now, in world units.
+  float rise() const { return _rise; }
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  THRONG_REFLECT_FRIEND;
+  // The blocks' numbers of the loaded level, found again when another level is loaded.
+  void FindBlocks(const CustomLevel* pLevel);
+
+  float _restY = 0.0f;
+  float _rise = 0.0f;
+  const CustomLevel* _level = nullptr;
+  std::vector<platform::Handle<Block>> _blocks;
+  std::optional<platform::Rect> _screenRect;
+  std::vector<platform::Rect> _blockNumbers;
+};
