@@ -11,6 +11,7 @@
 #include "platform/engine/startup.h"
 #include "platform/presentation/presentation_registry.h"
 #include "support/mesh_checks.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -48,7 +49,14 @@ TEST(Props, StandOnTheirOrigin) {
 }
 
 TEST(GameLook, StartUpRegistersThePropsAndThePoseRules) {
-  platform::Engine engine;
+  // The start-up steps write the service SDK's files to the data folder: a scratch one, not the
+  // folder the test runs in.
+  const std::filesystem::path data = test_support::ScratchFolder("game-look");
+  struct Cleanup {
+    std::filesystem::path folder;
+    ~Cleanup() { std::filesystem::remove_all(folder); }
+  } cleanup{data};
+  platform::Engine engine(platform::EngineConfig{data, {}});
   platform::RunStartupSteps(engine);
   for (const std::string& name : PropNames()) {
     SCOPED_TRACE(name);
