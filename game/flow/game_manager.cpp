@@ -122,6 +122,10 @@ void GameManager::Gameover() {
 
 void GameManager::LevelComplete() {
   state = GameState::LevelComplete;
+  // The index, the counter and what the listeners keep for the win (its reward) go out in one
+  // write: a program stopped in between must not keep one without the others.
+  platform::StoredSettings& settings = platform::engine().settings();
+  const platform::StoredSettings::Batch progress(settings);
   GameSounds::Play(VantoraTools::AudioManager::SFX::Win);
   onLevelComplete.Invoke();
   if (!debug && _levelEvent) _levelEvent->ProgressionComplete();
@@ -129,9 +133,6 @@ void GameManager::LevelComplete() {
   // rather than wrap to values the game cannot load.
   if (_level < kHighestLevelIndex) _level = Add(_level, 1);
   if (_eventLevel < kHighestEventLevel) _eventLevel = Add(_eventLevel, 1);
-  // Both in one write: a program stopped in between must not keep one without the other.
-  platform::StoredSettings& settings = platform::engine().settings();
-  const platform::StoredSettings::Batch progress(settings);
   settings.SetInt(LEVEL, _level);
   settings.SetInt(EVENT_LEVEL, _eventLevel);
 }
