@@ -16,6 +16,8 @@
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/tween/ease.h"
+#include "platform/tween/transform_tweens.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -50,6 +52,7 @@ bool HeadCountBadge::Overlap(const platform::Rect& a, const platform::Rect& b, f
 
 void HeadCountBadge::Awake() {
   _restY = transform().localPosition().y;
+  _restScale = transform().localScale();
 }
 
 void HeadCountBadge::FindBlocks(const CustomLevel* pLevel) {
@@ -72,6 +75,19 @@ void HeadCountBadge::LateUpdate() {
   const auto* rect = gameObject().GetComponent<platform::RectTransform>();
   const auto* canvas = gameObject().GetComponent<platform::Canvas>();
   if (!camera || !rect || !canvas || !canvas->enabled()) return;
+
+  if (const platform::Text* number = gameObject().GetComponentInChildren<platform::Text>()) {
+    if (number->text != _shown) {
+      if (!_shown.empty() && popSeconds > 0) {
+        _pop.Kill();
+        transform().SetLocalScale(_restScale);
+        _pop = platform::DOScale(transform(), _restScale * popScale, popSeconds * 0.5f)
+                   .SetEase(platform::Ease::OutQuad)
+                   .SetLoops(2, platform::LoopType::Yoyo);
+      }
+      _shown = number->text;
+    }
+  }
 
   const float z = transform().position().z;
   for (const auto& handle : _blocks) {
@@ -106,5 +122,8 @@ void HeadCountBadge::LateUpdate() {
 }
 
 THRONG_REFLECT(HeadCountBadge, "HeadCountBadge", platform::Behaviour) {
-  type.Field("gap", &HeadCountBadge::gap).Field("maxRise", &HeadCountBadge::maxRise);
+  type.Field("gap", &HeadCountBadge::gap)
+      .Field("maxRise", &HeadCountBadge::maxRise)
+      .Field("popScale", &HeadCountBadge::popScale)
+      .Field("popSeconds", &HeadCountBadge::popSeconds);
 }

@@ -2,16 +2,20 @@
 // never covers a block's number: when, as the game camera sees them, the badge would overlap the
 // number of a block still standing, it rises until it is clear of it, and settles back to its
 // resting height once nothing is in the way. It only moves its own canvas; the crowd sets the
-// number and shows or hides it.
+// number and shows or hides it. When the number changes the badge pops (grows and shrinks back).
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/base/rect.h"
 #include "platform/reflection/reflection_fwd.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
+#include "platform/tween/tween.h"
 
 namespace platform {
 class Camera;
@@ -27,6 +31,9 @@ class HeadCountBadge : public platform::Behaviour {
   float gap = 8.0f;
   // The highest the badge rises above its resting height, in world units.
   float maxRise = 8.0f;
+  // The pop at a change of the number: how much it grows, and for how long (there and back).
+  float popScale = 1.3f;
+  float popSeconds = 0.16f;
 
   // Where a rectangle of a canvas lies on the screen as `pCamera` sees it (pixels, origin
   // lower-left); none when a corner is behind the camera.
@@ -53,6 +60,9 @@ class HeadCountBadge : public platform::Behaviour {
   void FindBlocks(const CustomLevel* pLevel);
 
   float _restY = 0.0f;
+  glm::vec3 _restScale{1.0f};
+  std::string _shown;
+  platform::TweenHandle _pop;
   float _rise = 0.0f;
   const CustomLevel* _level = nullptr;
   std::vector<platform::Handle<Block>> _blocks;
