@@ -365,6 +365,7 @@ try {
     const published = (await game.page.evaluate(() => window.throng.state())).state !== null;
     await runGameChecks(game, published);
     await game.ctx.close();
+    if (published) await runLookChecks(browser);
   }
 
   // The camera manager's example: tapping a button blends the view to another camera.
@@ -613,6 +614,106 @@ async function runGameChecks({ ctx, page, errors }, published) {
     assert(after === level + 1, `level ${level} before, ${after} after the reload`);
     assert(errors.length === 0, `console errors: ${errors.join(' | ')}`);
   });
+}
+
+// How the game looks on a phone: pictures of the title, play with a crowd of more than 50, a
+// crowd held at a block row, the level-complete screen and a lost level (saved as show-*.png),
+// with the display's share of the screen in play and the head-count badge clear of the blocks'
+// numbers in every frame the crowd is held.
+async function runLookChecks(browser) {
+  const run = await openPage(browser, '');
+  const { page } = run;
+  const cdp = await run.ctx.newCDPSession(page);
+  const state = () => page.evaluate(() => window.throng.state());
+  await waitFrames(page, 5);
+  // Starts the page again on a stored level index (the stored settings live in local storage).
+  const startOn = async (index) => {
+    await page.evaluate((i) => {
+      const key = Object.keys(localStorage).find((k) => k.endsWith('settings.json'));
+      const stored = key ? JSON.parse(localStorage.getItem(key)) : { ints: {}, strings: {} };
+      stored.ints.Level = i;
+      stored.ints.EventLevel = i + 1;
+      localStorage.setItem(key || 'throng:settings.json', JSON.stringify(stored));
+    }, index);
+    await page.reload();
+    await waitFrames(page, 5);
+    const s = await state();
+    assert(s.level === index, `started on level index ${s.level}, not ${index}`);
+  };
+  const rects = (text) => (text || '').split(';').filter((t) => t).map((t) => t.split(',').map(Number));
+  const overlap = (a, b) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+  // Plays the level with the finger down from the start, moving it toward lane(z) a few pixels a
+  // frame; onPoll(state) runs at every step. The state at the end.
+  const play = async (lane, onPoll) => {
+    let x = 195;
+    const deadline = Date.now() + 150_000;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y: 600, id: 1 }] });
+    await settle(page, 2);
+    for (;;) {
+      const s = await state();
+      if (s.state === 'LevelComplete' || s.state === 'Gameover') break;
+      assert(Date.now() < deadline, `still ${s.state} at z ${s.crowdZ}`);
+      await onPoll(s);
+      const error = lane(s.crowdZ) - s.crowdX;
+      x += Math.abs(error) < 0.3 ? 0 : Math.max(-20, Math.min(20, error * 8));
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: 600, id: 1 }] });
+      await settle(page, 1);
+    }
+    await lift(page, cdp);
+    return state();
+  };
+
+  await check('show it: the title screen and a level played with a crowd over 50 to its end', async () => {
+    await startOn(1);  // Level_02: +8 on the left, X2 on the left, X3 on the right, a row
+    await settle(page, 20);
+    await shoot(page, 'show-title');
+    let biggest = 0, cover = 0, shotCrowd = false, shotRow = false, held = 0, lastZ = -1;
+    const end = await play((z) => (z < 58 ? -3 : 3), async (s) => {
+      biggest = Math.max(biggest, s.headCount);
+      if (s.state !== 'InGame') return;
+      cover = Math.max(cover, s.hudCover);
+      if (!shotCrowd && s.headCount > 50 && s.crowdZ > 95) {
+        shotCrowd = true;
+        await shoot(page, 'show-play-crowd');
+      }
+      // Held at the row: the crowd stands still in front of it while the blocks take members.
+      const still = Math.abs(s.crowdZ - lastZ) < 0.01 && s.crowdZ > 110;
+      lastZ = s.crowdZ;
+      if (!still) return;
+      ++held;
+      const badge = rects(s.badgeRect), numbers = rects(s.blockNumbers);
+      assert(badge.length === 1, `held at z ${s.crowdZ}: no badge on the screen (${s.badgeRect})`);
+      assert(numbers.length > 0, `held at z ${s.crowdZ}: no block numbers published`);
+      for (const n of numbers)
+        assert(!overlap(badge[0], n), `held: badge ${badge[0]} covers a block's number ${n}`);
+      if (!shotRow) {
+        shotRow = true;
+        await shoot(page, 'show-block-row');
+      }
+    });
+    assert(end.state === 'LevelComplete', `the level ended in ${end.state}`);
+    assert(biggest > 50, `the crowd peaked at ${biggest}`);
+    assert(shotCrowd && shotRow && held > 0, `pictures: crowd ${shotCrowd}, row ${shotRow} (${held} held frames)`);
+    assert(cover > 0 && cover < 0.06, `the display covers ${(cover * 100).toFixed(1)}% of the screen in play`);
+    await page.waitForTimeout(3500);  // the screen shows after 1.5 s, then counts the reward up
+    await settle(page, 5);
+    const colours = colourCount(await shoot(page, 'show-level-complete'));
+    assert(colours > 20, `only ${colours} colours`);
+    measure(`the in-game display covers at most ${(cover * 100).toFixed(1)}% of the screen; ` +
+            `the crowd peaked at ${biggest}; the badge was clear of the numbers in ${held} held frames`);
+    return `crowd ${biggest}, display ${(cover * 100).toFixed(1)}%, ${held} held frames`;
+  });
+  await check('show it: a lost level', async () => {
+    await startOn(3);  // Level_04, walked down the middle: the worse gates, too few for any block
+    const end = await play(() => 0, async () => {});
+    assert(end.state === 'Gameover', `the level ended in ${end.state}`);
+    await page.waitForTimeout(1000);
+    await settle(page, 5);
+    const colours = colourCount(await shoot(page, 'show-lost'));
+    assert(colours > 20, `only ${colours} colours`);
+    assert(run.errors.length === 0, `console errors: ${run.errors.join(' | ')}`);
+  });
+  await run.ctx.close();
 }
 
 const failed = results.filter((r) => !r.ok);
