@@ -10,6 +10,7 @@
 #include "game/track/block.h"
 #include "game/crowd/crowd_member.h"
 #include "game/crowd/formation_matching.h"
+#include "game/support/content_checks.h"
 #include "game/support/crowd_random.h"
 #include "game/presentation/custom_camera.h"
 #include "game/track/custom_level.h"
@@ -365,10 +366,21 @@ platform::Routine PlayerController::CrowdFXRoutine() {
 
 THRONG_REFLECT(PlayerController, "PlayerController", platform::Behaviour) {
   using C = PlayerController;
+  // Without these the crowd stands still, cannot be steered or never loses at a block, and the
+  // level never ends: content must give them.
   type.Field("verticalSpeed", &C::verticalSpeed)
-      .Field("horizontalSpeed", &C::horizontalSpeed)
+      .Required("the crowd's forward speed; without it the level never ends");
+  RefuseOnLoad<C, float>(type, &C::verticalSpeed, [](const float& pSpeed) -> std::string {
+    if (pSpeed > 0) return {};
+    return "the crowd's forward speed verticalSpeed must be above 0 (got " +
+           std::to_string(pSpeed) + "; the crowd would never reach the level's end)";
+  });
+  type.Field("horizontalSpeed", &C::horizontalSpeed)
+      .Required("how far a drag steers the crowd")
       .Field("xMovementLimit", &C::xMovementLimit)
+      .Required("how far the crowd may go sideways")
       .Field("characterBlockInterval", &C::characterBlockInterval)
+      .Required("the seconds between two followers spent at a block")
       .Field("playerCharactersRadius", &C::playerCharactersRadius)
       .Field("crowdZOffset", &C::crowdZOffset)
       .Field("minFXCrowdCount", &C::minFXCrowdCount)
@@ -376,7 +388,14 @@ THRONG_REFLECT(PlayerController, "PlayerController", platform::Behaviour) {
       .Field("maxCrowdFXInterval", &C::maxCrowdFXInterval)
       .Field("characterContainer", &C::characterContainer)
       .Field("playerCharacterPrefab", &C::playerCharacterPrefab)
+      .Required("the template of every follower that joins the crowd")
       .Field("crowdFXs", &C::crowdFXs);
+  type.info().builtCheck = [](platform::Object& pBuilt) -> std::string {
+    auto& crowd = static_cast<C&>(pBuilt);
+    if (crowd.gameObject().GetComponentInChildren<Player_Character>(true)) return {};
+    return "the crowd has no leader (a Player_Character on its object or one below it), so "
+           "nothing of the level would ever touch it";
+  };
   type.Field("_velocity", &C::_velocity).Private().NotSerialised();
   type.Field("_block", &C::_block).Private().NotSerialised();
   type.Method("SetHorizontalVelocity", &C::SetHorizontalVelocity, {"pVelocity"});

@@ -5,10 +5,12 @@
 #include <limits>
 #include <string>
 
+#include "game/crowd/player_controller.h"
 #include "game/flow/ui_manager.h"
 #include "platform/base/log.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/engine/engine.h"
+#include "platform/scene/scene.h"
 #include "platform/services/stored_settings.h"
 #include "toolkit/level_manager/level_manager.h"
 #include "game/presentation/game_sounds.h"
@@ -164,6 +166,14 @@ void GameManager::Vibrate(platform::HapticPattern pHapticType) {
 THRONG_REFLECT_ENUM(GameState, "GameState", "Title", "InGame", "Gameover", "LevelComplete");
 
 THRONG_REFLECT(GameManager, "GameManager", platform::Behaviour) {
+  // A scene that plays levels needs a crowd to finish them.
+  type.info().builtCheck = [](platform::Object& pBuilt) -> std::string {
+    const platform::Scene* scene = static_cast<GameManager&>(pBuilt).gameObject().scene();
+    if (!scene) return {};
+    for (const platform::SceneObject* root : scene->GetRootGameObjects())
+      if (root->GetComponentInChildren<PlayerController>(true)) return {};
+    return "the scene has no crowd (a PlayerController), so no level it plays could end";
+  };
   type.Field("state", &GameManager::state).NotSerialised();
   type.Field("debug", &GameManager::debug);
   type.Field("_level", &GameManager::_level).Private().NotSerialised();

@@ -2,6 +2,7 @@
 // depth, repeated key) can be placed at a line and column, and checked value conversions.
 #include "platform/base/json_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -9,10 +10,207 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 namespace platform {
+
+// ----- Places ------------------------------------------------------------------------------
+
+struct JsonPlaces::Node {
+  std::size_t offset = 0;
+  std::vector<Node> children;  // of an array or object, in the document's order
+};
+
+struct JsonPlaces::Data {
+  Node root;
+  std::vector<std::size_t> lineStarts;  // offsets of the first byte of each line
+};
+
+// How the parser fills a JsonPlaces.
+class JsonPlacesRecorder {
+ public:
+  static JsonPlaces::Data& DataOf(JsonPlaces& places) {
+    if (!places.data_) places.data_ = std::make_unique<JsonPlaces::Data>();
+    return *places.data_;
+  }
+};
+
+JsonPlaces::JsonPlaces() = default;
+JsonPlaces::~JsonPlaces() = default;
+JsonPlaces::JsonPlaces(JsonPlaces&&) noexcept = default;
+JsonPlaces& JsonPlaces::operator=(JsonPlaces&&) noexcept = default;
+
+bool JsonPlaces::empty() const {
+  return !data_;
+}
+
+// An object's members in order, as the ordered map's underlying vector.
+static const std::vector<Json::object_t::value_type>& Members(const Json& object) {
+  return static_cast<const std::vector<Json::object_t::value_type>&>(
+      object.get_ref<const Json::object_t&>());
+}
+
+JsonPlaces::LineColumn JsonPlaces::Find(const Json& root, std::string_view path) const {
+  if (!data_) return {};
+  if (path.starts_with("(root)")) path.remove_prefix(6);
+  const Json* value = &root;
+  const Node* node = &data_->root;
+  while (!path.empty()) {
+    std::optional<std::size_t> child;
+    if (path.front() == '[') {
+      const std::size_t close = path.find(']');
+      if (close == std::string_view::npos) break;
+      std::size_t index = 0;
+      bool digits = close > 1;
+      for (std::size_t i = 1; i < close && digits; ++i) {
+        digits = path[i] >= '0' && path[i] <= '9' && index < (SIZE_MAX - 9) / 10;
+        index = index * 10 + static_cast<std::size_t>(path[i] - '0');
+      }
+      if (!digits || !value->is_array() || index >= value->size()) break;
+      child = index;
+      path.remove_prefix(close + 1);
+    } else {
+      if (path.front() == '.') path.remove_prefix(1);
+      const std::size_t end = std::min(path.find('.'), path.find('['));
+      const std::string_view name = path.substr(0, end);
+      if (!value->is_object()) break;
+      const auto& members = Members(*value);
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members[i].first == name) {
+          child = i;
+          break;
+        }
+      }
+      if (!child) break;
+      path.remove_prefix(end == std::string_view::npos ? path.size() : end);
+    }
+    if (*child >= node->children.size()) break;
+    value = value->is_array() ? &(*value)[*child] : &Members(*value)[*child].second;
+    node = &node->children[*child];
+  }
+  const auto& starts = data_->lineStarts;
+  const auto after = std::upper_bound(starts.begin(), starts.end(), node->offset);
+  const std::size_t line = static_cast<std::size_t>(after - starts.begin());
+  const std::size_t lineStart = line == 0 ? 0 : starts[line - 1];
+  return {std::max<std::size_t>(line, 1), node->offset - lineStart + 1};
+}
+
+namespace {
+
+struct PlacesEntry {
+  std::size_t id;
+  std::string file;
+  const Json* root;
+  const JsonPlaces* places;
+};
+
+// Content is loaded on the main thread; each thread keeps its own open scopes all the same.
+std::vector<PlacesEntry>& OpenPlaces() {
+  thread_local std::vector<PlacesEntry> entries;
+  return entries;
+}
+
+std::size_t NextPlacesId() {
+  thread_local std::size_t next = 0;
+  return ++next;
+}
+
+// `text` cut to at most `limit` bytes, never inside a UTF-8 sequence; `cut` says whether it was.
+std::string_view CutText(std::string_view text, std::size_t limit, bool& cut) {
+  cut = text.size() > limit;
+  if (!cut) return text;
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+std::string Dumped(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+JsonPlacesScope::JsonPlacesScope(std::string file, const Json& root, const JsonPlaces& places)
+    : id_(NextPlacesId()) {
+  OpenPlaces().push_back({id_, std::move(file), &root, &places});
+}
+
+JsonPlacesScope::~JsonPlacesScope() {
+  auto& entries = OpenPlaces();
+  for (auto it = entries.end(); it != entries.begin();) {
+    --it;
+    if (it->id == id_) {
+      entries.erase(it);
+      break;
+    }
+  }
+}
+
+namespace {
+
+// A path with each member name longer than 60 bytes cut to an excerpt (keys are authored text).
+std::string ShortPath(std::string_view path) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of(".[]", start);
+    if (end == std::string_view::npos) end = path.size();
+    bool cut = false;
+    out.append(CutText(path.substr(start, end - start), 60, cut));
+    if (cut) out.append("...");
+    if (end == path.size()) break;
+    out.push_back(path[end]);
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ShortFileName(std::string_view name) {
+  if (name.size() <= 160) return std::string(name);
+  bool cut = false;
+  std::string shown(CutText(name, 80, cut));
+  std::size_t tail = name.size() - 60;
+  while (tail < name.size() && (static_cast<unsigned char>(name[tail]) & 0xC0) == 0x80) ++tail;
+  return shown + "..." + std::string(name.substr(tail));
+}
+
+std::string PlaceOf(std::string_view where) {
+  const std::size_t colon = where.find(": ");
+  if (colon == std::string_view::npos) return std::string(where);
+  const std::string_view file = where.substr(0, colon);
+  const std::string path = ShortPath(where.substr(colon + 2));
+  const auto& entries = OpenPlaces();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    if (it->file != file || it->places->empty()) continue;
+    const JsonPlaces::LineColumn at = it->places->Find(*it->root, where.substr(colon + 2));
+    std::string placed =
+        ShortFileName(file) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column);
+    if (!path.empty()) placed += ": " + path;
+    return placed;
+  }
+  return ShortFileName(file) + ": " + path;
+}
+
+std::string QuoteText(std::string_view text, std::size_t limit) {
+  bool cut = false;
+  std::string quoted = Dumped(Json(std::string(CutText(text, limit, cut))));
+  if (cut) quoted.insert(quoted.size() - 1, "...");
+  return quoted;
+}
+
+std::string Excerpt(const Json& value, std::size_t limit) {
+  if (value.is_string()) return QuoteText(value.get_ref<const std::string&>(), limit);
+  std::string text = Dumped(value);
+  bool cut = false;
+  const std::size_t kept = CutText(text, limit, cut).size();
+  if (cut) text.replace(kept, std::string::npos, "...");
+  return text;
+}
+
 namespace {
 
 // A character iterator that counts how far the parser has read, so the SAX handler knows
@@ -85,8 +283,8 @@ std::string ParserReason(const nlohmann::detail::exception& ex) {
 class DomBuilder final : public nlohmann::json_sax<Json> {
  public:
   DomBuilder(std::string_view text, std::string_view source, int maxDepth,
-             const std::size_t* consumed)
-      : text_(text), source_(source), maxDepth_(maxDepth), consumed_(consumed) {}
+             const std::size_t* consumed, JsonPlaces::Data* places)
+      : text_(text), source_(source), maxDepth_(maxDepth), consumed_(consumed), places_(places) {}
 
   Json TakeRoot() { return std::move(root_); }
 
@@ -100,7 +298,7 @@ class DomBuilder final : public nlohmann::json_sax<Json> {
       // The parser has read the number and one character past it.
       const std::size_t end = *consumed_ > 0 ? *consumed_ - 1 : 0;
       Fail(end >= literal.size() ? end - literal.size() : 0,
-           "number underflow: " + Excerpt(literal) + " is too small for a double");
+           "number underflow: " + LiteralExcerpt(literal) + " is too small for a double");
     }
     return Add(value) != nullptr;
   }
@@ -113,9 +311,13 @@ class DomBuilder final : public nlohmann::json_sax<Json> {
   bool end_array() override { return Close(); }
 
   bool key(string_t& name) override {
+    if (places_) {
+      keyOffset_ = ValueStart();
+      lastEnd_ = *consumed_;
+    }
     if (!stack_.back().keys.insert(name).second) {
       // The parser has just read the key's closing quote.
-      Fail(*consumed_ - 1, "duplicate key \"" + name + "\" in one object");
+      Fail(*consumed_ - 1, "duplicate key " + QuoteText(name) + " in one object");
     }
     pendingKey_ = std::move(name);
     return true;
@@ -137,7 +339,7 @@ class DomBuilder final : public nlohmann::json_sax<Json> {
     return false;
   }
   // At most 40 characters of a literal, for messages.
-  static std::string Excerpt(const string_t& literal) {
+  static std::string LiteralExcerpt(const string_t& literal) {
     return literal.size() <= 40 ? literal : literal.substr(0, 37) + "...";
   }
 
@@ -145,7 +347,35 @@ class DomBuilder final : public nlohmann::json_sax<Json> {
     throw ContentError(Place(text_, source_, offset) + ": " + reason);
   }
 
+  // Where the value of the current event starts: past the separators after the previous event.
+  // (A number's event comes after the parser has read one character beyond it, which is always
+  // a separator, a closing bracket or white space.)
+  std::size_t ValueStart() const {
+    std::size_t at = lastEnd_;
+    if (at == 0 && text_.starts_with("\xEF\xBB\xBF")) at = 3;
+    while (at < text_.size() && (text_[at] == ' ' || text_[at] == '\t' || text_[at] == '\n' ||
+                                 text_[at] == '\r' || text_[at] == ',' || text_[at] == ':'))
+      ++at;
+    return at;
+  }
+
+  // Records where the value being added starts; returns its node for a container.
+  JsonPlaces::Node* Record(bool inObject) {
+    if (!places_) return nullptr;
+    const std::size_t offset = inObject ? keyOffset_ : ValueStart();
+    lastEnd_ = *consumed_;
+    if (placeStack_.empty()) {
+      places_->root.offset = offset;
+      return &places_->root;
+    }
+    auto& siblings = placeStack_.back()->children;
+    siblings.push_back({offset, {}});
+    return &siblings.back();
+  }
+
   Json* Add(Json value) {
+    const bool inObject = !stack_.empty() && stack_.back().container->is_object();
+    lastPlace_ = Record(inObject);
     if (stack_.empty()) {
       root_ = std::move(value);
       return &root_;
@@ -168,11 +398,16 @@ class DomBuilder final : public nlohmann::json_sax<Json> {
       Fail(*consumed_ - 1, "nesting deeper than " + std::to_string(maxDepth_) + " levels");
     }
     stack_.push_back(OpenContainer{Add(std::move(container)), {}});
+    if (places_) placeStack_.push_back(lastPlace_);
     return true;
   }
 
   bool Close() {
     stack_.pop_back();
+    if (places_) {
+      placeStack_.pop_back();
+      lastEnd_ = *consumed_;
+    }
     return true;
   }
 
@@ -188,6 +423,14 @@ class DomBuilder final : public nlohmann::json_sax<Json> {
   Json root_;
   std::vector<OpenContainer> stack_;
   std::string pendingKey_;
+
+  // Places, when asked for: a node per value, the open containers' nodes (which stay put: a
+  // parent's children do not change while a child is open), and where the last event ended.
+  JsonPlaces::Data* places_;
+  std::vector<JsonPlaces::Node*> placeStack_;
+  JsonPlaces::Node* lastPlace_ = nullptr;
+  std::size_t lastEnd_ = 0;
+  std::size_t keyOffset_ = 0;
 };
 
 // A short rendering of a value for messages: its kind and, for scalars, its text.
@@ -195,15 +438,13 @@ std::string Describe(const Json& value) {
   if (value.is_object()) return "an object";
   if (value.is_array()) return "an array";
   if (value.is_null()) return "null";
-  std::string shown = value.dump();
-  if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+  const std::string shown = Excerpt(value, 40);
   if (value.is_string()) return "text " + shown;
-  if (value.is_boolean()) return shown;
   return shown;
 }
 
 [[noreturn]] void Expected(std::string_view where, std::string_view what, const Json& found) {
-  throw ContentError(std::string(where) + ": expected " + std::string(what) + ", found " +
+  throw ContentError(PlaceOf(where) + ": expected " + std::string(what) + ", found " +
                      Describe(found));
 }
 
@@ -242,9 +483,17 @@ T ReadInteger(const Json& value, std::string_view where) {
 
 }  // namespace
 
-Json ParseJson(std::string_view text, std::string_view sourceName, int maxDepth) {
+Json ParseJson(std::string_view text, std::string_view sourceName, int maxDepth,
+               JsonPlaces* places) {
   std::size_t consumed = 0;
-  DomBuilder builder(text, sourceName, maxDepth, &consumed);
+  JsonPlaces recorded;
+  JsonPlaces::Data* data = places ? &JsonPlacesRecorder::DataOf(recorded) : nullptr;
+  if (data) {
+    data->lineStarts.push_back(0);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') data->lineStarts.push_back(i + 1);
+  }
+  DomBuilder builder(text, sourceName, maxDepth, &consumed, data);
   const char* begin = text.data();
   CountingIterator first(begin, begin, &consumed);
   CountingIterator last(begin + text.size(), begin, &consumed);
@@ -252,11 +501,12 @@ Json ParseJson(std::string_view text, std::string_view sourceName, int maxDepth)
     // parse_error throws; this is only reached if the parser stops without saying why.
     throw ContentError(std::string(sourceName) + ": malformed JSON");
   }
+  if (places) *places = std::move(recorded);
   return builder.TakeRoot();
 }
 
-Json ReadJsonFile(const std::filesystem::path& path, int maxDepth) {
-  const std::string name = path.generic_string();
+Json ReadJsonFile(const std::filesystem::path& path, int maxDepth, JsonPlaces* places) {
+  const std::string name = ShortFileName(path.generic_string());
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     throw ContentError(name + ": cannot open file (" + std::strerror(errno) + ")");
@@ -271,7 +521,7 @@ Json ReadJsonFile(const std::filesystem::path& path, int maxDepth) {
   if (failed) {
     throw ContentError(name + ": cannot read file (" + std::strerror(readErrno) + ")");
   }
-  return ParseJson(text, name, maxDepth);
+  return ParseJson(text, name, maxDepth, places);
 }
 
 int32_t ReadInt32(const Json& value, std::string_view where) {
@@ -315,7 +565,7 @@ const Json& RequireMember(const Json& object, std::string_view key, std::string_
   if (!object.is_object()) Expected(where, "an object", object);
   const auto it = object.find(key);
   if (it == object.end()) {
-    throw ContentError(std::string(where) + ": missing member \"" + std::string(key) + "\"");
+    throw ContentError(PlaceOf(where) + ": missing member " + QuoteText(key));
   }
   return *it;
 }

@@ -30,8 +30,8 @@ std::string NormalPath(const std::string& path) {
     start = end + 1;
   }
   if (!ok)
-    throw ContentError("asset path \"" + path +
-                       "\" is not a path under the assets folder (names separated by '/')");
+    throw ContentError("asset path " + QuoteText(path) +
+                       " is not a path under the assets folder (names separated by '/')");
   return p;
 }
 
@@ -62,12 +62,16 @@ void WriteDataAsset(Asset& asset, const TypeInfo& type, const Json& json, const 
   for (auto& [key, value] : json.items())
     if (key != "type" && key != "fields") {
       auto scope = c.Member(key);
-      c.Fail("unknown member \"" + key + "\" (expected type, fields)");
+      c.Fail("unknown member " + QuoteText(key) + " (expected type, fields)");
     }
-  if (!json.contains("fields")) return;
+  if (!json.contains("fields")) {
+    content::CheckRequiredFields(nullptr, type, c);
+    return;
+  }
   auto member = c.Member("fields");
   const Json& fields = json["fields"];
   content::CheckFieldNames(fields, type, c);
+  content::CheckRequiredFields(&fields, type, c);
   void* self = type.Cast(asset);
   for (const FieldInfo* field : type.authoredFields()) {
     auto it = fields.find(field->name);
@@ -82,9 +86,9 @@ const TypeInfo& DataAssetType(const Json& json, const std::string& file) {
   LoadContext c(file + ": ");
   auto member = c.Member("type");
   const Json& name = json["type"];
-  if (!name.is_string()) c.Fail("expected a type name, found " + name.dump());
+  if (!name.is_string()) c.Fail("expected a type name, found " + Excerpt(name));
   const TypeInfo* type = TypeRegistry::Global().Find(name.get<std::string>());
-  if (!type) c.Fail("unknown asset type \"" + name.get<std::string>() + "\"");
+  if (!type) c.Fail("unknown asset type " + QuoteText(name.get<std::string>()));
   if (!type->isAsset || !type->factory)
     c.Fail(type->fullName + " is not a data asset type that content can create");
   return *type;
@@ -126,9 +130,11 @@ Asset& AssetDatabase::Load(const std::string& assetPath) {
   loading_.push_back(path);
   try {
     const std::string file = FileOf(path).string();
-    Json json = ReadJsonFile(file);
+    JsonPlaces places;
+    Json json = ReadJsonFile(file, 256, &places);
     Asset* asset = nullptr;
     if (json.is_object() && json.contains("type")) {
+      JsonPlacesScope placed(file, json, places);
       const TypeInfo& type = DataAssetType(json, file);
       std::unique_ptr<Object> made = type.factory();
       auto* typed = dynamic_cast<Asset*>(made.get());
@@ -145,6 +151,7 @@ Asset& AssetDatabase::Load(const std::string& assetPath) {
       t->assetPath_ = path;
       t->name_ = LastPart(path);
       t->tree_ = std::move(json);
+      t->places_ = std::move(places);
       t->file_ = file;
       t->database_ = this;
       Template* raw = t.get();
@@ -177,9 +184,12 @@ Asset* AssetDatabase::FindAsset(const std::string& assetPath) {
 
 std::unique_ptr<Asset> AssetDatabase::LoadFromText(std::string_view text,
                                                    const std::string& sourceName) {
-  Json json = ParseJson(text, sourceName);
+  JsonPlaces places;
+  Json json = ParseJson(text, sourceName, 256, &places);
+  JsonPlacesScope placed(sourceName, json, places);
   if (!json.is_object() || !json.contains("type"))
-    throw ContentError(sourceName + ": expected a data asset {\"type\": ..., \"fields\": {...}}");
+    throw ContentError(PlaceOf(sourceName + ": ") +
+                       ": expected a data asset {\"type\": ..., \"fields\": {...}}");
   const TypeInfo& type = DataAssetType(json, sourceName);
   std::unique_ptr<Object> made = type.factory();
   auto* typed = dynamic_cast<Asset*>(made.get());

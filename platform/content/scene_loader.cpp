@@ -11,7 +11,10 @@ SceneBuilder ContentSceneBuilder(const std::string& name, AssetDatabase& databas
   return [name, db](Scene& into, std::string& error) {
     try {
       const std::string file = db->FileOf("scenes/" + name).string();
-      content::BuildScene(ReadJsonFile(file), file, into, *db);
+      JsonPlaces places;
+      const Json scene = ReadJsonFile(file, 256, &places);
+      JsonPlacesScope placed(file, scene, places);
+      content::BuildScene(scene, file, into, *db);
       return true;
     } catch (const ContentError& e) {
       error = e.what();
@@ -29,9 +32,12 @@ int RegisterContentScenes(SceneManager& scenes, AssetDatabase& db) {
   const std::string file = db.FileOf("scenes/build").string();
   std::vector<std::string> names;
   try {
-    Json list = ReadJsonFile(file);
-    const Json& entries = RequireMember(list, "scenes", file);
-    if (!entries.is_array()) throw ContentError(file + ": scenes: expected an array of names");
+    JsonPlaces places;
+    Json list = ReadJsonFile(file, 256, &places);
+    JsonPlacesScope placed(file, list, places);
+    const Json& entries = RequireMember(list, "scenes", file + ": ");
+    if (!entries.is_array())
+      throw ContentError(PlaceOf(file + ": scenes") + ": expected an array of names");
     for (size_t i = 0; i < entries.size(); ++i)
       names.push_back(ReadString(entries[i], file + ": scenes[" + std::to_string(i) + "]"));
   } catch (const ContentError& e) {

@@ -34,7 +34,6 @@ std::unique_ptr<Template> Template::FromJson(Json tree, std::string file, AssetD
 
 namespace {
 
-
 struct Placement {
   bool world = false;
   glm::vec3 position{0};
@@ -174,7 +173,7 @@ const Template* TemplateFromJson(const Json& in, const TypeInfo* rootComponent, 
   const TypeInfo& templateType = *TypeRegistry::Global().TypeOf<Template>();
   auto* t = static_cast<const Template*>(AssetFromJson(in, templateType, c));
   if (t && rootComponent && !t->RootHas(*rootComponent))
-    c.FailReference("template \"" + t->assetPath() + "\" has no " + rootComponent->fullName +
+    c.FailReference("template " + QuoteText(t->assetPath()) + " has no " + rootComponent->fullName +
                     " on its root");
   return t;
 }

@@ -48,6 +48,8 @@ class Template : public Asset {
   const Json& tree() const { return tree_; }
   // The file it came from, for messages.
   const std::string& file() const { return file_; }
+  // Where each value of the tree stands in the file (empty for a tree made in code).
+  const JsonPlaces& places() const { return places_; }
   // The database it was loaded through (its nested templates come from there).
   AssetDatabase* database() const { return database_; }
   // Whether the template's root carries a component that is a `type`.
@@ -62,6 +64,7 @@ class Template : public Asset {
   friend class AssetDatabase;
   friend struct content::TemplateAccess;
   Json tree_;
+  JsonPlaces places_;
   std::string file_;
   AssetDatabase* database_ = nullptr;  // where its nested templates come from
   std::unique_ptr<content::ShadowNode> shadow_;

@@ -27,7 +27,7 @@ void ReadFloats(const Json& in, LoadContext& c, float (&out)[N], size_t minimum 
   if (!in.is_array() || in.size() < minimum || in.size() > N) {
     std::string count =
         minimum == N ? std::to_string(N) : std::to_string(minimum) + " or " + std::to_string(N);
-    c.Fail("expected an array of " + count + " numbers, found " + in.dump());
+    c.Fail("expected an array of " + count + " numbers, found " + Excerpt(in));
   }
   for (size_t i = 0; i < in.size(); ++i) {
     auto scope = c.Index(i);
@@ -80,13 +80,13 @@ int64_t EnumFromJson(std::type_index type, const Json& in, LoadContext& context)
   };
   if (in.is_string()) {
     if (auto value = info->ValueOf(in.get<std::string>())) return *value;
-    context.Fail("expected " + expected() + ", found " + in.dump());
+    context.Fail("expected " + expected() + ", found " + Excerpt(in));
   }
-  if (!in.is_number()) context.Fail("expected " + expected() + ", found " + in.dump());
+  if (!in.is_number()) context.Fail("expected " + expected() + ", found " + Excerpt(in));
   const int64_t value = ReadInt64(in, context.where());
   for (int64_t v : info->values)
     if (v == value) return value;
-  context.Fail("expected " + expected() + ", found " + in.dump());
+  context.Fail("expected " + expected() + ", found " + Excerpt(in));
 }
 
 Json EnumToJson(std::type_index type, int64_t value) {
@@ -103,7 +103,7 @@ void StructFromJson(std::type_index type, void* out, const Json& in, LoadContext
   for (auto& [key, value] : in.items()) {
     const FieldInfo* field = info.FindField(key);
     if (!field || !field->serialised)
-      context.Fail("unknown field \"" + key + "\" of " + info.fullName);
+      context.Fail("unknown field " + QuoteText(key) + " of " + info.fullName);
   }
   for (const FieldInfo* field : info.authoredFields()) {
     auto it = in.find(field->name);
@@ -159,7 +159,7 @@ Asset* AssetFromJson(const Json& in, const TypeInfo& wanted, LoadContext& contex
     context.Fail(
         "expected an asset reference {\"asset\": \"path\"} or {\"template\": \"path\"} "
         "or null, found " +
-        in.dump());
+        Excerpt(in));
   return context.LoadAsset(path->get<std::string>(), wanted);
 }
 
@@ -197,7 +197,7 @@ Json FieldCodec<glm::vec4>::ToJson(const glm::vec4& v) {
 void FieldCodec<glm::quat>::FromJson(glm::quat& out, const Json& in, LoadContext& c) {
   if (in.is_object()) {
     if (in.size() != 1 || !in.contains("euler"))
-      c.Fail("expected a rotation [x, y, z, w] or {\"euler\": [x, y, z]}, found " + in.dump());
+      c.Fail("expected a rotation [x, y, z, w] or {\"euler\": [x, y, z]}, found " + Excerpt(in));
     auto scope = c.Member("euler");
     float e[3];
     ReadFloats(in["euler"], c, e);
@@ -209,7 +209,7 @@ void FieldCodec<glm::quat>::FromJson(glm::quat& out, const Json& in, LoadContext
   const glm::quat q(v[3], v[0], v[1], v[2]);
   const float length = glm::length(q);
   if (!(length > 1e-6f) || !std::isfinite(length))
-    c.Fail("expected a rotation (a quaternion of non-zero length), found " + in.dump());
+    c.Fail("expected a rotation (a quaternion of non-zero length), found " + Excerpt(in));
   out = q / length;
 }
 Json FieldCodec<glm::quat>::ToJson(const glm::quat& v) {
@@ -229,11 +229,12 @@ void FieldCodec<Color>::FromJson(Color& out, const Json& in, LoadContext& c) {
       else
         bytes[(i - 1) / 2] = hi * 16 + lo;
     }
-    if (!ok) c.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + in.dump());
+    if (!ok) c.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + Excerpt(in));
     out = Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
     return;
   }
-  if (!in.is_array()) c.Fail("expected a colour [r, g, b, a] or \"#RRGGBBAA\", found " + in.dump());
+  if (!in.is_array())
+    c.Fail("expected a colour [r, g, b, a] or \"#RRGGBBAA\", found " + Excerpt(in));
   float v[4] = {1, 1, 1, 1};
   ReadFloats(in, c, v, 3);
   out = Color(v[0], v[1], v[2], v[3]);

@@ -39,17 +39,23 @@ LoadContext::Scope::~Scope() {
   context_.where_.resize(length_);
 }
 
+// An authored name as messages show it: at most a short excerpt.
+static std::string Short(const std::string& name) {
+  const std::string quoted = QuoteText(name);
+  return quoted.substr(1, quoted.size() - 2);
+}
+
 void LoadContext::Fail(std::string_view what) const {
-  throw ContentError(Joined(where_, what));
+  throw ContentError(Joined(PlaceOf(where_), what));
 }
 
 void LoadContext::FailReference(std::string_view what) const {
-  std::string message = Joined(where_, what);
+  std::string message = Joined(PlaceOf(where_), what);
   if (!referrerObject.empty() || !referrerField.empty()) {
     message += " (";
-    if (!referrerObject.empty()) message += "object '" + referrerObject + "'";
+    if (!referrerObject.empty()) message += "object '" + Short(referrerObject) + "'";
     if (!referrerObject.empty() && !referrerField.empty()) message += ", ";
-    if (!referrerField.empty()) message += "field '" + referrerField + "'";
+    if (!referrerField.empty()) message += "field '" + Short(referrerField) + "'";
     if (!referrerField.empty() && !referrerComponent.empty()) message += " of " + referrerComponent;
     message += ")";
   }
@@ -66,21 +72,22 @@ Object* LoadContext::ResolveReference(const Json& ref, const TypeInfo& wanted) {
     }
     if (found) return PickTarget(*found, value, wanted, *this);
   }
-  FailReference("no object at path \"" + value.path + "\"");
+  FailReference("no object at path " + QuoteText(value.path));
 }
 
 Asset* LoadContext::LoadAsset(const std::string& path, const TypeInfo& wanted) {
   const AssetLookup& lookup = InstalledLookup();
-  if (!lookup) FailReference("cannot load asset \"" + path + "\": no asset lookup is installed");
+  if (!lookup)
+    FailReference("cannot load asset " + QuoteText(path) + ": no asset lookup is installed");
   Asset* asset = nullptr;
   try {
     asset = &lookup(path);
   } catch (const ContentError& e) {
-    FailReference("cannot load asset \"" + path + "\": " + e.what());
+    FailReference("cannot load asset " + QuoteText(path) + ": " + e.what());
   }
   if (!wanted.IsInstance(*asset))
-    FailReference("asset \"" + path + "\" is a " + TypeRegistry::Global().FullNameOf(*asset) +
-                  ", not a " + wanted.fullName);
+    FailReference("asset " + QuoteText(path) + " is a " +
+                  TypeRegistry::Global().FullNameOf(*asset) + ", not a " + wanted.fullName);
   return asset;
 }
 
@@ -88,7 +95,7 @@ Asset* LoadContext::LoadAsset(const std::string& path, const TypeInfo& wanted) {
 
 ReferenceValue ParseReference(const Json& ref, const LoadContext& context) {
   if (!ref.is_object() || !ref.contains("ref"))
-    context.Fail("expected a reference {\"ref\": \"path\"} or null, found " + ref.dump());
+    context.Fail("expected a reference {\"ref\": \"path\"} or null, found " + Excerpt(ref));
   ReferenceValue value;
   for (auto& [key, member] : ref.items()) {
     if (key == "ref") {
@@ -98,8 +105,8 @@ ReferenceValue ParseReference(const Json& ref, const LoadContext& context) {
       if (!member.is_string()) context.Fail("expected a type name in \"component\"");
       value.component = member.get<std::string>();
     } else {
-      context.Fail("unknown member \"" + key +
-                   "\" in a reference (expected \"ref\", \"component\")");
+      context.Fail("unknown member " + QuoteText(key) +
+                   " in a reference (expected \"ref\", \"component\")");
     }
   }
   return value;
@@ -127,7 +134,7 @@ const TypeInfo* ComponentTypeFor(const ReferenceValue& value, const TypeInfo& wa
   }
   if (value.component.empty()) return &wanted;
   const TypeInfo* named = registry.Find(value.component);
-  if (!named) context.FailReference("unknown component type \"" + value.component + "\"");
+  if (!named) context.FailReference("unknown component type " + QuoteText(value.component));
   if (!registry.IsA(*named, wanted))
     context.FailReference("component type " + value.component + " is not a " + wanted.fullName);
   return named;
@@ -139,7 +146,7 @@ Object* PickTarget(SceneObject& object, const ReferenceValue& value, const TypeI
   if (!componentType) return &object;
   for (auto& c : object.components())
     if (componentType->IsInstance(*c)) return c.get();
-  context.FailReference("object \"" + value.path + "\" has no " + componentType->fullName);
+  context.FailReference("object " + QuoteText(value.path) + " has no " + componentType->fullName);
 }
 
 }  // namespace platform

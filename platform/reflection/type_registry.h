@@ -67,9 +67,12 @@ struct FieldInfo {
   // "List<...>", "Callback", or what a custom codec says.
   std::string typeName;
   std::vector<Annotation> annotations;
-  bool isPublic = true;             // the inspector lists public fields only
-  bool serialised = true;           // authored: read from content and copied by Instantiate
-  bool hidden = false;              // authored but not shown to testers
+  bool isPublic = true;    // the inspector lists public fields only
+  bool serialised = true;  // authored: read from content and copied by Instantiate
+  bool hidden = false;     // authored but not shown to testers
+  // Content that makes an object of the owner type must give this field a value (not null);
+  // `required` says why, for the refusal ("the crowd walks at this speed").
+  std::string required;
   const TypeInfo* owner = nullptr;  // the type that declared it
 
   // On an object of the owner's type (or a subclass). Read gives the value as content would
@@ -159,6 +162,11 @@ class TypeInfo {
   bool IsInstance(const Object& object) const { return Cast(object) != nullptr; }
 
   std::function<void*(Object&)> cast;  // dynamic_cast to this type; null for plain structs
+
+  // Asked of each component of this type (or a subclass) that content builds, once every object,
+  // component and field of the copy is in place and before any callback runs: a non-empty text
+  // refuses the copy, naming the component's place. For checks that need the built tree.
+  std::function<std::string(Object& built)> builtCheck;
 
  private:
   friend class TypeRegistry;
@@ -331,6 +339,11 @@ class TypeBuilder {
   }
   TypeBuilder& NotSerialised() {  // run-time state: neither authored nor copied
     info_.fields.back().serialised = false;
+    return *this;
+  }
+  // Content must give the field a value; `why` ends the refusal of content that leaves it out.
+  TypeBuilder& Required(std::string why) {
+    info_.fields.back().required = std::move(why);
     return *this;
   }
 

@@ -18,6 +18,12 @@ void LevelData::SetLevel(Levels::Level* level) {
   m_level = level;
 }
 
+std::string LevelData::Label() const {
+  if (!m_id.empty()) return m_id;
+  if (!name().empty()) return "(no m_id) " + name();
+  return "(no m_id, made in code)";
+}
+
 void LevelData::ReportLoadAbandoned() {
   if (m_onLoadAbandoned) {
     std::function<void()> report = std::move(m_onLoadAbandoned);

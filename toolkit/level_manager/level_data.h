@@ -29,6 +29,8 @@ class LevelData : public platform::Asset {
 
   // The identifier authored in the editor; the manager's Unload finds copies by it.
   const std::string& Id() const { return m_id; }
+  // How messages name this level data: its identifier, else its asset's name.
+  std::string Label() const;
   // The level this level data created when it loaded; null until then, and once it is destroyed.
   Levels::Level* Level() const { return m_level.get(); }
 

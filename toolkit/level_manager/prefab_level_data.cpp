@@ -9,14 +9,14 @@ namespace VantoraTools::LevelManager::Levels::Prefabs {
 
 void PrefabLevelData::Load(ProgressCallback, FinishCallback _onFinishLoadCallback) {
   if (!m_levelRef) {
-    platform::Log::Error("PrefabLevelData '" + m_id + "': m_levelRef names no template");
+    platform::Log::Error("PrefabLevelData '" + Label() + "': m_levelRef names no template");
     ReportLoadAbandoned();
     return;
   }
   LevelManager* manager = LevelManager::Instance();
   PrefabLevel* level = platform::Instantiate(m_levelRef, manager ? &manager->transform() : nullptr);
   if (!level) {
-    platform::Log::Error("PrefabLevelData '" + m_id + "': the template '" +
+    platform::Log::Error("PrefabLevelData '" + Label() + "': the template '" +
                          m_levelRef.asset()->assetPath() + "' could not be copied");
     ReportLoadAbandoned();
     return;
@@ -42,5 +42,6 @@ THRONG_REFLECT(VantoraTools::LevelManager::Levels::Prefabs::PrefabLevelData,
                "VantoraTools.LevelManager.Levels.Prefabs.PrefabLevelData",
                VantoraTools::LevelManager::Levels::LevelData) {
   type.Field("m_levelRef",
-             &VantoraTools::LevelManager::Levels::Prefabs::PrefabLevelData::m_levelRef);
+             &VantoraTools::LevelManager::Levels::Prefabs::PrefabLevelData::m_levelRef)
+      .Required("the template of the level, copied when the level loads");
 }

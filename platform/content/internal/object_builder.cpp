@@ -34,26 +34,26 @@ struct NodeProps {
 };
 
 const Json* RequireArray(const Json& value, LoadContext& c) {
-  if (!value.is_array()) c.Fail("expected an array, found " + value.dump());
+  if (!value.is_array()) c.Fail("expected an array, found " + Excerpt(value));
   return &value;
 }
 
 NodeProps ReadNode(const Json& node, LoadContext& c) {
-  if (!node.is_object()) c.Fail("expected an object node, found " + node.dump());
+  if (!node.is_object()) c.Fail("expected an object node, found " + Excerpt(node));
   NodeProps p;
   for (auto& [key, value] : node.items()) {
     auto scope = c.Member(key);
     if (key == "name") {
-      if (!value.is_string()) c.Fail("expected a text, found " + value.dump());
+      if (!value.is_string()) c.Fail("expected a text, found " + Excerpt(value));
       p.name = &value.get_ref<const std::string&>();
     } else if (key == "active") {
       p.active = ReadBool(value, c.where());
     } else if (key == "layer") {
       const int32_t layer = ReadInt32(value, c.where());
-      if (layer < 0 || layer > 31) c.Fail("expected a layer from 0 to 31, found " + value.dump());
+      if (layer < 0 || layer > 31) c.Fail("expected a layer from 0 to 31, found " + Excerpt(value));
       p.layer = layer;
     } else if (key == "tag") {
-      if (!value.is_string()) c.Fail("expected a text, found " + value.dump());
+      if (!value.is_string()) c.Fail("expected a text, found " + Excerpt(value));
       p.tag = &value.get_ref<const std::string&>();
     } else if (key == "position") {
       glm::vec3 v;
@@ -80,11 +80,11 @@ NodeProps ReadNode(const Json& node, LoadContext& c) {
     } else if (key == "overrides") {
       p.overrides = RequireArray(value, c);
     } else if (key == "template") {
-      if (!value.is_string()) c.Fail("expected a template path, found " + value.dump());
+      if (!value.is_string()) c.Fail("expected a template path, found " + Excerpt(value));
       p.templatePath = &value.get_ref<const std::string&>();
     } else {
-      c.Fail("unknown member \"" + key +
-             "\" (expected name, active, layer, tag, position, rotation, scale, components, "
+      c.Fail("unknown member " + QuoteText(key) +
+             " (expected name, active, layer, tag, position, rotation, scale, components, "
              "children, or template with overrides)");
     }
   }
@@ -95,7 +95,7 @@ NodeProps ReadNode(const Json& node, LoadContext& c) {
 
 const TypeInfo& RequireComponentType(const std::string& name, LoadContext& c) {
   const TypeInfo* type = TypeRegistry::Global().Find(name);
-  if (!type) c.FailReference("unknown component type \"" + name + "\"");
+  if (!type) c.FailReference("unknown component type " + QuoteText(name));
   if (!type->isComponent) c.FailReference(name + " is not a component type");
   if (!type->factory) c.FailReference(name + " is abstract: content cannot create it");
   return *type;
@@ -110,31 +110,47 @@ struct ComponentEntry {
 }  // namespace
 
 void CheckFieldNames(const Json& fields, const TypeInfo& type, LoadContext& c) {
-  if (!fields.is_object()) c.Fail("expected an object of fields, found " + fields.dump());
+  if (!fields.is_object()) c.Fail("expected an object of fields, found " + Excerpt(fields));
   for (auto& [key, value] : fields.items()) {
     const FieldInfo* field = type.FindField(key);
     if (!field || !field->serialised) {
       auto scope = c.Member(key);
       c.referrerField = key;
-      c.FailReference("unknown field \"" + key + "\" of " + type.fullName);
+      c.FailReference("unknown field " + QuoteText(key) + " of " + type.fullName);
     }
+  }
+}
+
+void CheckRequiredFields(const Json* fields, const TypeInfo& type, LoadContext& c) {
+  for (const FieldInfo* field : type.authoredFields()) {
+    if (field->required.empty()) continue;
+    const Json* value = nullptr;
+    if (fields && fields->is_object())
+      if (auto it = fields->find(field->name); it != fields->end()) value = &*it;
+    if (value && !value->is_null()) continue;
+    std::optional<LoadContext::Scope> scope;
+    if (value) scope.emplace(c, "." + field->name);
+    c.referrerField = field->name;
+    c.FailReference(std::string(value ? "null for " : "missing ") + "field " +
+                    QuoteText(field->name) + " of " + type.fullName +
+                    ", which content must give (" + field->required + ")");
   }
 }
 
 namespace {
 
 ComponentEntry ReadComponent(const Json& entry, LoadContext& c) {
-  if (!entry.is_object()) c.Fail("expected a component {\"type\": ...}, found " + entry.dump());
+  if (!entry.is_object()) c.Fail("expected a component {\"type\": ...}, found " + Excerpt(entry));
   ComponentEntry out;
   for (auto& [key, value] : entry.items()) {
     auto scope = c.Member(key);
     if (key == "type") {
-      if (!value.is_string()) c.Fail("expected a type name, found " + value.dump());
+      if (!value.is_string()) c.Fail("expected a type name, found " + Excerpt(value));
       out.type = &RequireComponentType(value.get<std::string>(), c);
     } else if (key == "enabled") {
       out.enabled = ReadBool(value, c.where());
     } else if (key != "fields") {
-      c.Fail("unknown member \"" + key + "\" (expected type, enabled, fields)");
+      c.Fail("unknown member " + QuoteText(key) + " (expected type, enabled, fields)");
     }
   }
   if (!out.type) c.Fail("missing member \"type\"");
@@ -142,6 +158,9 @@ ComponentEntry ReadComponent(const Json& entry, LoadContext& c) {
     auto scope = c.Member("fields");
     out.fields = &entry["fields"];
     CheckFieldNames(*out.fields, *out.type, c);
+    CheckRequiredFields(out.fields, *out.type, c);
+  } else {
+    CheckRequiredFields(nullptr, *out.type, c);
   }
   return out;
 }
@@ -154,28 +173,34 @@ struct OverrideEntry {
 };
 
 OverrideEntry ReadOverride(const Json& entry, LoadContext& c) {
-  if (!entry.is_object()) c.Fail("expected an override {\"path\": ...}, found " + entry.dump());
+  if (!entry.is_object()) c.Fail("expected an override {\"path\": ...}, found " + Excerpt(entry));
   OverrideEntry out;
   for (auto& [key, value] : entry.items()) {
     auto scope = c.Member(key);
     if (key == "path") {
-      if (!value.is_string()) c.Fail("expected a path text, found " + value.dump());
+      if (!value.is_string()) c.Fail("expected a path text, found " + Excerpt(value));
       out.path = value.get<std::string>();
     } else if (key == "component") {
-      if (!value.is_string()) c.Fail("expected a type name, found " + value.dump());
+      if (!value.is_string()) c.Fail("expected a type name, found " + Excerpt(value));
       out.component = TypeRegistry::Global().Find(value.get<std::string>());
       if (!out.component || !out.component->isComponent)
-        c.FailReference("unknown component type \"" + value.get<std::string>() + "\"");
+        c.FailReference("unknown component type " + QuoteText(value.get<std::string>()));
     } else if (key == "enabled") {
       out.enabled = ReadBool(value, c.where());
     } else if (key != "fields") {
-      c.Fail("unknown member \"" + key + "\" (expected path, component, enabled, fields)");
+      c.Fail("unknown member " + QuoteText(key) + " (expected path, component, enabled, fields)");
     }
   }
   if ((out.fields = entry.contains("fields") ? &entry["fields"] : nullptr)) {
     auto scope = c.Member("fields");
     if (!out.component) c.Fail("fields need a \"component\" to write to");
     CheckFieldNames(*out.fields, *out.component, c);
+    // An override may leave a required field as the instance has it, but not clear it.
+    for (auto& [key, value] : out.fields->items())
+      if (value.is_null() && !out.component->FindField(key)->required.empty()) {
+        const Json only = Json::object({{key, nullptr}});
+        CheckRequiredFields(&only, *out.component, c);
+      }
   }
   if (out.enabled && !out.component) c.Fail("\"enabled\" needs a \"component\"");
   return out;
@@ -205,7 +230,7 @@ const Template& LoadNestedTemplate(AssetDatabase& db, const std::string& path, L
   auto* nested = static_cast<Template*>(LoadAssetFor(db, path, templateType, c));
   auto& stack = ExpandingTemplates();
   if (std::find(stack.begin(), stack.end(), nested) != stack.end())
-    c.FailReference("template \"" + path + "\" contains itself");
+    c.FailReference("template " + QuoteText(path) + " contains itself");
   return *nested;
 }
 
@@ -238,13 +263,13 @@ class CheckContext : public LoadContext {
   Object* ResolveReference(const Json& ref, const TypeInfo& wanted) override {
     const ReferenceValue value = ParseReference(ref, *this);
     const ShadowNode* node = scope ? FindShadow(*scope, value.path) : nullptr;
-    if (!node) FailReference("no object at path \"" + value.path + "\"");
+    if (!node) FailReference("no object at path " + QuoteText(value.path));
     const TypeInfo* componentType = ComponentTypeFor(value, wanted, *this);
     if (!componentType) return nullptr;
     TypeRegistry& registry = TypeRegistry::Global();
     for (const TypeInfo* c : node->components)
       if (registry.IsA(*c, *componentType)) return nullptr;
-    FailReference("object \"" + value.path + "\" has no " + componentType->fullName);
+    FailReference("object " + QuoteText(value.path) + " has no " + componentType->fullName);
   }
   Asset* LoadAsset(const std::string& path, const TypeInfo& wanted) override {
     return LoadAssetFor(db_, path, wanted, *this);
@@ -306,12 +331,13 @@ class TemplateChecker {
         auto s2 = c.Index(i);
         OverrideEntry e = ReadOverride((*p.overrides)[i], c);
         const ShadowNode* target = FindShadow(out, e.path);
-        if (!target) c.FailReference("no object at path \"" + e.path + "\" in the instance");
+        if (!target) c.FailReference("no object at path " + QuoteText(e.path) + " in the instance");
         if (e.component) {
           bool has = false;
           for (const TypeInfo* t : target->components)
             has = has || TypeRegistry::Global().IsA(*t, *e.component);
-          if (!has) c.FailReference("object \"" + e.path + "\" has no " + e.component->fullName);
+          if (!has)
+            c.FailReference("object " + QuoteText(e.path) + " has no " + e.component->fullName);
         }
         if (e.fields)
           jobs_.push_back(
@@ -368,7 +394,7 @@ class TreeContext : public LoadContext {
     } else if (scope && scope->roots) {
       found = FindInRoots(*scope->roots, value.path);
     }
-    if (!found) FailReference("no object at path \"" + value.path + "\"");
+    if (!found) FailReference("no object at path " + QuoteText(value.path));
     return PickTarget(*found, value, wanted, *this);
   }
   Asset* LoadAsset(const std::string& path, const TypeInfo& wanted) override {
@@ -409,6 +435,9 @@ class TreeBuilder {
       auto member = c.Member("template");
       const Template& nested = LoadNestedTemplate(db_, *p.templatePath, c);
       ExpandGuard guard(&nested);
+      // Kept open until the fields are written, which may fail in the nested template's file.
+      placed_.push_back(
+          std::make_unique<JsonPlacesScope>(nested.file(), nested.tree(), nested.places()));
       scopes_.push_back({});
       BuildScope* nestedScope = &scopes_.back();
       object = Node(nested.tree(), nested.file() + ": (root)", parent, scene, nestedScope, true);
@@ -445,6 +474,7 @@ class TreeBuilder {
           if (auto* b = dynamic_cast<Behaviour*>(component)) b->SetEnabled(*e.enabled);
         if (e.fields)
           jobs_.push_back({component, e.type, e.fields, c.where() + ".fields", object, scope});
+        built_.push_back({component, e.type, nullptr, c.where(), object, scope});
       }
     }
     if (p.children) {
@@ -460,7 +490,8 @@ class TreeBuilder {
         SceneObject* target = object;
         if (!IsRootPath(e.path)) {
           Transform* found = t.Find(e.path);
-          if (!found) c.FailReference("no object at path \"" + e.path + "\" in the instance");
+          if (!found)
+            c.FailReference("no object at path " + QuoteText(e.path) + " in the instance");
           target = &found->gameObject();
         }
         if (!e.component) continue;
@@ -471,7 +502,7 @@ class TreeBuilder {
             break;
           }
         if (!component)
-          c.FailReference("object \"" + e.path + "\" has no " + e.component->fullName);
+          c.FailReference("object " + QuoteText(e.path) + " has no " + e.component->fullName);
         if (e.enabled)
           if (auto* b = dynamic_cast<Behaviour*>(component)) b->SetEnabled(*e.enabled);
         if (e.fields)
@@ -498,6 +529,17 @@ class TreeBuilder {
         field->fromJson(self, *it, c);
       }
     }
+    // The whole copy is in place: the checks that look at more than one field.
+    for (const BuildJob& job : built_) {
+      TreeContext c(job.where, db_);
+      c.referrerObject = PathOf(*job.object, job.scope);
+      for (const TypeInfo* type = job.type; type;
+           type = type->baseTypes().empty() ? nullptr : type->baseTypes().front()) {
+        if (!type->builtCheck) continue;
+        if (const std::string what = type->builtCheck(*job.component); !what.empty())
+          c.FailReference(what);
+      }
+    }
   }
 
   // The build succeeded: the caller keeps what was made.
@@ -520,7 +562,9 @@ class TreeBuilder {
   AssetDatabase& db_;
   Transform* top_;
   std::vector<BuildJob> jobs_;
+  std::vector<BuildJob> built_;  // every component made, in order
   std::vector<Handle<SceneObject>> made_;
+  std::vector<std::unique_ptr<JsonPlacesScope>> placed_;
 };
 
 // The scene model a build goes into: the scene's, else the parent's, else the installed one.
@@ -552,12 +596,13 @@ struct TemplateAccess {
 std::unique_ptr<ShadowNode> TemplateChecker::TemplateShadowClone(const Template& t,
                                                                  LoadContext& c) {
   const ShadowNode* shadow = TemplateAccess::Shadow(t);
-  if (!shadow) c.FailReference("template \"" + t.assetPath() + "\" contains itself");
+  if (!shadow) c.FailReference("template " + QuoteText(t.assetPath()) + " contains itself");
   return shadow->Clone();
 }
 
 void CheckTemplate(Template& self, AssetDatabase& database) {
   ExpandGuard guard(&self);
+  JsonPlacesScope placed(self.file(), self.tree(), self.places());
   auto root = std::make_unique<ShadowNode>();
   root->name = self.name();
   TemplateChecker checker(database);
@@ -573,6 +618,7 @@ SceneObject* BuildTemplate(const Template& source, Transform* parent, Scene* sce
   SceneManager& scenes = ScenesFor(scene, parent);
   SuspendedCallbacks suspend(scenes.lifecycle());
   ExpandGuard guard(&source);
+  JsonPlacesScope placed(source.file(), source.tree(), source.places());
   TreeBuilder builder(scenes, database, parent);
   builder.scopes_.push_back({});
   BuildScope* scope = &builder.scopes_.back();
@@ -591,10 +637,10 @@ void BuildScene(const Json& sceneFile, const std::string& file, Scene& into,
   for (auto& [key, value] : sceneFile.items())
     if (key != "objects") {
       auto scope = c.Member(key);
-      c.Fail("unknown member \"" + key + "\" (expected objects)");
+      c.Fail("unknown member " + QuoteText(key) + " (expected objects)");
     }
   auto member = c.Member("objects");
-  const Json& objects = RequireMember(sceneFile, "objects", file);
+  const Json& objects = RequireMember(sceneFile, "objects", file + ": ");
   RequireArray(objects, c);
   SuspendedCallbacks suspend(into.manager().lifecycle());
   TreeBuilder builder(into.manager(), database, nullptr);
@@ -614,10 +660,10 @@ Asset* LoadAssetFor(AssetDatabase& database, const std::string& path, const Type
   try {
     asset = &database.Load(path);
   } catch (const ContentError& e) {
-    context.FailReference("cannot load asset \"" + path + "\": " + e.what());
+    context.FailReference("cannot load asset " + QuoteText(path) + ": " + e.what());
   }
   if (!wanted.IsInstance(*asset))
-    context.FailReference("asset \"" + path + "\" is a " +
+    context.FailReference("asset " + QuoteText(path) + " is a " +
                           TypeRegistry::Global().FullNameOf(*asset) + ", not a " + wanted.fullName);
   return asset;
 }

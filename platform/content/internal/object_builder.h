@@ -48,6 +48,10 @@ void BuildScene(const Json& sceneFile, const std::string& file, Scene& into,
 // components and data assets.
 void CheckFieldNames(const Json& fields, const TypeInfo& type, LoadContext& context);
 
+// Refuses (ContentError naming the field) `fields` (an object of fields, or null for none) that
+// leave out, or set to null, a field of `type` that content must give.
+void CheckRequiredFields(const Json* fields, const TypeInfo& type, LoadContext& context);
+
 // Loads the asset `path` from `database` for a field, checking it is a `wanted`.
 Asset* LoadAssetFor(AssetDatabase& database, const std::string& path, const TypeInfo& wanted,
                     const LoadContext& context);

@@ -315,7 +315,9 @@ TEST_F(PlayerControllerTest, TheCrowdStopsGrowingAtItsLargestWithOneWarning) {
 }
 
 TEST_F(PlayerControllerTest, AFinishLineAtTheStartFillsTheGaugeAndEndsTheLevelAtOnce) {
-  Load("", 0.0f);
+  // Content refuses such a level; one moved there while running ends at once.
+  Load("");
+  game->loadedLevel()->levelEnd->transform().SetPosition(glm::vec3(0.0f));
   Play();
   Frame();
   EXPECT_EQ(game->state, GameState::LevelComplete);

@@ -31,13 +31,37 @@ TEST_F(CustomLevelTest, TheFirstLevelEndInTheTreeIsTheFinishLine) {
   EXPECT_EQ(copy->levelEnd->gameObject().name(), "Early");
 }
 
-TEST_F(CustomLevelTest, ALevelWithoutEndIsReported) {
-  auto level = platform::Template::FromJson(
-      platform::ParseJson(R"({"name": "Bare", "components": [{"type": "CustomLevel"}]})", "bare"),
-      "bare", platform::AssetsOf(*engine));
-  CustomLevel* copy = platform::Instantiate(platform::TemplateRef<CustomLevel>(level.get()));
-  ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(copy->levelEnd, nullptr);
+// A level that could never end, or would end at its start, is refused when it is copied.
+TEST_F(CustomLevelTest, ALevelWithoutAnEndAheadOfItsStartIsRefused) {
+  const struct {
+    const char* children;
+    const char* refusal;
+  } cases[] = {
+      {"[]", "the level has no LevelEnd below its root"},
+      {R"([{"name": "End", "components": [{"type": "LevelEnd"}]}])",
+       "the level end at z 0.000000 is at or behind the crowd's start"},
+      {R"([{"name": "Track", "position": [0, 0, 50], "children": [
+            {"name": "End", "position": [0, 0, -60], "components": [{"type": "LevelEnd"}]}]}])",
+       "the level end at z -10.000000 is at or behind"},
+  };
+  for (const auto& c : cases) {
+    const std::string text =
+        std::string(R"({"name": "Bare", "components": [{"type": "CustomLevel"}], "children": )") +
+        c.children + "}";
+    auto level = platform::Template::FromJson(platform::ParseJson(text, "bare.json"), "bare.json",
+                                              platform::AssetsOf(*engine));
+    log.Clear();
+    EXPECT_EQ(platform::Instantiate(platform::TemplateRef<CustomLevel>(level.get())), nullptr)
+        << c.children;
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, c.refusal)) << c.children;
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, "bare.json: (root).components[0]"))
+        << c.children;
+  }
+  // A level made in code is not checked as content: it says what it lacks when it wakes.
+  log.Clear();
+  platform::SceneObject* object = engine->CreateObject("Made");
+  CustomLevel* made = object->AddComponent<CustomLevel>();
+  EXPECT_EQ(made->levelEnd, nullptr);
   EXPECT_TRUE(log.Contains(platform::LogType::Warning, "holds no LevelEnd"));
 }
 

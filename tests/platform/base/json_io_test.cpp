@@ -203,5 +203,58 @@ TEST(JsonIoTest, ReadJsonFileNamesThePath) {
   std::filesystem::remove_all(folder);
 }
 
+// Values read long after parsing are placed at their line and column: a member at its key, an
+// array element at its first character, whatever the spacing, escapes and numbers before it.
+TEST(JsonPlacesTest, EachValueIsFoundAtItsLineAndColumn) {
+  const std::string text =
+      "\xEF\xBB\xBF{\"a\": 1,\n"
+      "  \"b\": [10, 2.5e3 , {\"c\\\"d\": true}],\n"
+      "\t\"objects\": [ {\"name\": \"x\"},\r\n"
+      "   {\"fields\": {\"speed\": -4}} ]}";
+  JsonPlaces places;
+  const Json root = ParseJson(text, "f.json", 256, &places);
+  const struct {
+    const char* path;
+    size_t line, column;
+  } cases[] = {
+      {"", 1, 4},  // the document, past the byte-order mark
+      {"a", 1, 5},
+      {"b", 2, 3},
+      {"b[0]", 2, 9},
+      {"b[1]", 2, 13},
+      {"b[2]", 2, 21},
+      {"b[2].c\\\"d", 2, 21},  // a key with an escape is not a path of ours: its parent
+      {"(root).objects[0].name", 3, 16},
+      {"objects[1]", 4, 4},
+      {"objects[1].fields.speed", 4, 16},
+      {"objects[1].fields.nope", 4, 5},  // past the document: the deepest value reached
+      {"objects[7]", 3, 2},
+  };
+  for (const auto& c : cases) {
+    const JsonPlaces::LineColumn at = places.Find(root, c.path);
+    EXPECT_EQ(at.line, c.line) << c.path;
+    EXPECT_EQ(at.column, c.column) << c.path;
+  }
+  {
+    JsonPlacesScope scope("f.json", root, places);
+    EXPECT_EQ(PlaceOf("f.json: objects[1].fields.speed"), "f.json:4:16: objects[1].fields.speed");
+    EXPECT_EQ(ErrorOf([&] { ReadBool(root["a"], "f.json: a"); }),
+              "f.json:1:5: a: expected true or false, found 1");
+    EXPECT_EQ(PlaceOf("other.json: a"), "other.json: a");
+  }
+  EXPECT_EQ(PlaceOf("f.json: a"), "f.json: a") << "the scope is closed";
+}
+
+TEST(JsonPlacesTest, ExcerptsAreShortAndCutBetweenCharacters) {
+  const std::string accents(100, 'x');
+  EXPECT_EQ(Excerpt(Json(std::string(10, 'x'))), "\"xxxxxxxxxx\"");
+  EXPECT_EQ(Excerpt(Json(accents), 8), "\"xxxxxxxx...\"");
+  // "é" is two bytes: a cut at 7 keeps three whole ones.
+  EXPECT_EQ(QuoteText("\u00e9\u00e9\u00e9\u00e9\u00e9", 7), "\"\u00e9\u00e9\u00e9...\"");
+  EXPECT_EQ(Excerpt(Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9}), 8), "[1,2,3,4...");
+  EXPECT_EQ(ShortFileName(std::string(100, 'a')), std::string(100, 'a'));
+  EXPECT_EQ(ShortFileName(std::string(300, 'a')).size(), 143u);
+}
+
 }  // namespace
 }  // namespace platform

@@ -226,7 +226,8 @@ TEST_F(ObjectBuilderTest, TemplateInsideItselfIsRefused) {
                R"({"name": "Loop", "children": [{"template": "templates/Via"}]})");
   assets.Write("templates/Via", R"({"children": [{"template": "templates/Loop"}]})");
   const std::string message = ErrorOf([&] { assets.db().Load("templates/Loop"); });
-  EXPECT_NE(message.find("Via.json: (root).children[0].template"), std::string::npos) << message;
+  EXPECT_NE(message.find("Via.json:1:16: (root).children[0].template"), std::string::npos)
+      << message;
   EXPECT_NE(message.find("template \"templates/Loop\" contains itself"), std::string::npos)
       << message;
 }
@@ -270,9 +271,10 @@ TEST_F(ObjectBuilderTest, BuildRefusedInTheFieldPassRemovesWhatItMade) {
   SceneObject* parent = engine_.CreateObject("Parent");
   const std::string message =
       ErrorOf([&] { content::BuildTemplate(picky, &parent->transform(), nullptr, db()); });
-  EXPECT_NE(message.find("Picky.json: (root).children[0].components[0].fields.limit: limit above "
-                         "10"),
-            std::string::npos)
+  EXPECT_NE(
+      message.find("Picky.json:2:89: (root).children[0].components[0].fields.limit: limit above "
+                   "10"),
+      std::string::npos)
       << message;
   engine_.Step(0.02f);
   EXPECT_EQ(CountObjects(), 1) << "only the parent is left";

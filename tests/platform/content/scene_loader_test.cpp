@@ -69,8 +69,8 @@ TEST_F(SceneLoaderTest, RefusedSceneLeavesTheLoadedScenesAsTheyWere) {
   ASSERT_EQ(log.lines().size(), 1u);
   const std::string& message = log.lines()[0].message;
   for (const char* part :
-       {"Broken.json: objects[1].components[0].fields.target", "no object at path \"Nowhere/Else\"",
-        "object 'Referrer', field 'target'"})
+       {"Broken.json:4:5: objects[1].components[0].fields.target",
+        "no object at path \"Nowhere/Else\"", "object 'Referrer', field 'target'"})
     EXPECT_NE(message.find(part), std::string::npos) << part << " missing from: " << message;
 }
 
@@ -85,7 +85,7 @@ TEST_F(SceneLoaderTest, MalformedAndUnknownScenes) {
     const char* message;
   } cases[] = {
       {"Bad", "Bad.json:2:"},
-      {"Shape", "Shape.json: roots: unknown member \"roots\""},
+      {"Shape", "Shape.json:1:2: roots: unknown member \"roots\""},
       {"Nowhere", "not in the build list"},
   };
   for (const auto& c : cases) {
@@ -104,7 +104,7 @@ TEST_F(SceneLoaderTest, MalformedBuildListIsReported) {
   EXPECT_EQ(platform::RegisterContentScenes(engine), 0);
   EXPECT_EQ(engine.scenes().sceneCountInBuildSettings(), 0);
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].message.find("build.json: scenes[1]: expected a text"),
+  EXPECT_NE(log.lines()[0].message.find("build.json:1:18: scenes[1]: expected a text"),
             std::string::npos)
       << log.lines()[0].message;
 }

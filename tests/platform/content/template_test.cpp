@@ -156,7 +156,7 @@ TEST_F(TemplateTest, CopyRefusedWhileBuildingLeavesNothing) {
   EXPECT_TRUE(Journal().empty()) << "no creation callbacks for a refused copy";
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(
-      log.lines()[0].message.find("Picky.json: (root).children[0].components[0].fields.limit: "
+      log.lines()[0].message.find("Picky.json:2:89: (root).children[0].components[0].fields.limit: "
                                   "limit above 10"),
       std::string::npos)
       << log.lines()[0].message;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/asset_database.h"
 #include "platform/base/json_io.h"
+#include "platform/content/asset_database.h"
 #include "toolkit/level_manager/level_sequence_by_loop.h"
 #include "toolkit/level_manager/level_sequence_by_loop_and_hub.h"
 #include "toolkit/level_manager/level_sequence_by_loop_and_step.h"
@@ -250,10 +250,11 @@ class SequenceLimitsTest : public ::testing::Test {
            ("throng_sequences_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root);
+    Write("levels/Track", R"({"components": [{"type": "Tests.LevelManager.TestPrefabLevel"}]})");
     for (const char* id : {"A", "B", "C"})
       Write(std::string("levels/") + id,
             R"({"type": "VantoraTools.LevelManager.Levels.Prefabs.PrefabLevelData",
-                "fields": {"m_id": ")" +
+                "fields": {"m_levelRef": {"template": "levels/Track"}, "m_id": ")" +
                 std::string(id) + R"("}})");
   }
   ~SequenceLimitsTest() override {

@@ -105,20 +105,21 @@ TEST_F(SettingsTest, OutOfRangeValuesAreRefusedNamingFileAndField) {
     const char* error;
   } cases[] = {
       {R"({"MaxSimultaneousTouch": 0})",
-       "settings/bad.json: fields.MaxSimultaneousTouch: 0 lies outside 1 ... 32, the finger "
+       "settings/bad.json:1:69: fields.MaxSimultaneousTouch: 0 lies outside 1 ... 32, the finger "
        "slots a manager can hold"},
       {R"({"MaxSimultaneousTouch": -3})",
-       "settings/bad.json: fields.MaxSimultaneousTouch: -3 lies outside 1 ... 32, the finger "
+       "settings/bad.json:1:69: fields.MaxSimultaneousTouch: -3 lies outside 1 ... 32, the finger "
        "slots a manager can hold"},
       {R"({"MaxSimultaneousTouch": 100000000})",
-       "settings/bad.json: fields.MaxSimultaneousTouch: 100000000 lies outside 1 ... 32, the "
+       "settings/bad.json:1:69: fields.MaxSimultaneousTouch: 100000000 lies outside 1 ... 32, the "
        "finger "
        "slots a manager can hold"},
       {R"({"moveTypeSensitivity": 1.5})",
-       "settings/bad.json: fields.moveTypeSensitivity: 1.5 lies outside 0 ... 1"},
+       "settings/bad.json:1:69: fields.moveTypeSensitivity: 1.5 lies outside 0 ... 1"},
       {R"({"moveTypeSensitivity": -0.1})",
-       "settings/bad.json: fields.moveTypeSensitivity: -0.1 lies outside 0 ... 1"},
-      {R"({"dragTreshold": 2})", "settings/bad.json: fields.dragTreshold: 2 lies outside 0 ... 1"},
+       "settings/bad.json:1:69: fields.moveTypeSensitivity: -0.1 lies outside 0 ... 1"},
+      {R"({"dragTreshold": 2})",
+       "settings/bad.json:1:69: fields.dragTreshold: 2 lies outside 0 ... 1"},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadError(c.fields), c.error) << c.fields;
   EXPECT_EQ(LoadError(R"({"MaxSimultaneousTouch": 32, "moveTypeSensitivity": 1})"), "(loaded)");
