@@ -98,8 +98,22 @@ FileOps FileOps::Real() {
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
                          std::string* error) {
-  FileOps ops = FileOps::Real();
-  return WriteFileAtomically(path, text, ops, error);
+  return WriteFileAtomically(path, text, DefaultFileOps(), error);
+}
+
+static FileOps*& DefaultOpsSetting() {
+  static FileOps* ops = nullptr;
+  return ops;
+}
+
+FileOps& DefaultFileOps() {
+  if (FileOps* ops = DefaultOpsSetting()) return *ops;
+  static FileOps real = FileOps::Real();
+  return real;
+}
+
+void SetDefaultFileOps(FileOps* ops) {
+  DefaultOpsSetting() = ops;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text, FileOps& ops,

@@ -30,6 +30,12 @@ struct FileOps {
   static FileOps Real();
 };
 
+// The operations the overload without `ops` writes with (the stored settings' file among them):
+// the real ones unless replaced, so that tests can put a failing or stopping layer under every
+// such write. Main thread only; borrows `ops` until replaced again, nullptr restores the real ones.
+FileOps& DefaultFileOps();
+void SetDefaultFileOps(FileOps* ops);
+
 // Replaces the file at `path` with `text`, creating its folder if missing. On failure returns
 // false, fills *error (if given) with what failed and why, removes the temporary file and
 // leaves the old file as it was. A false return after the rename step means the new file is

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/content/scene_loader.h"
 #include "platform/content/template.h"
 #include "platform/engine/engine.h"
+#include "support/reliability_figure.h"
 #include "support/scratch_folder.h"
 
 namespace game_test {
@@ -122,8 +122,9 @@ TEST_F(ContentErrorsTest, EveryRefusalOfADamagedShippedFileNamesItsLineAndColumn
   }
   // Most of the leaves are typed fields; a text in place of a name is still a name.
   EXPECT_GT(refused, tried / 2) << refused << " of " << tried;
-  std::cout << "content errors: " << refused << " of " << tried
-            << " damaged shipped files refused, each naming its line and column\n";
+  test_support::ReportFigure("content errors: " + std::to_string(refused) + " of " +
+                             std::to_string(tried) +
+                             " damaged shipped files refused, each naming its line and column");
 }
 
 TEST_F(ContentErrorsTest, ALongTextIsQuotedAsAShortExcerpt) {
