@@ -9,22 +9,14 @@
 #include <utility>
 
 #include "platform/reflection/load_context.h"
+#include "platform/reflection/read_check.h"
 #include "platform/reflection/type_registry.h"
 #include "toolkit/core/float_text.h"
 
 namespace VantoraTools::Menus::Internal {
 
-// `check(const C& self, const LoadContext& context)` calls context.Fail to refuse the value.
-template <class C, class Check>
-void CheckAfterRead(platform::TypeBuilder<C>& type, Check check) {
-  platform::FieldInfo& field = type.info().fields.back();
-  auto read = std::move(field.fromJson);
-  field.fromJson = [read = std::move(read), check](void* self, const platform::Json& value,
-                                                   platform::LoadContext& context) {
-    read(self, value, context);
-    check(*static_cast<const C*>(self), context);
-  };
-}
+// The shared after-read check, under the name the menus' registrations use.
+using platform::CheckAfterRead;
 
 // Seconds (a duration or a delay) that must not be negative.
 template <class C>
