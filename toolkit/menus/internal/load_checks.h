@@ -11,6 +11,7 @@
 #include "platform/reflection/load_context.h"
 #include "platform/reflection/read_check.h"
 #include "platform/reflection/type_registry.h"
+#include "toolkit/core/build_settings/attributes.h"
 #include "toolkit/core/float_text.h"
 
 namespace VantoraTools::Menus::Internal {
@@ -29,11 +30,10 @@ void RefuseNegativeSeconds(platform::TypeBuilder<C>& type, float C::*member) {
 }
 
 // The authoring tool's entry for a data asset: its menu path and default file name.
-inline constexpr const char* kCreateAssetMenu = "CreateAssetMenu";
 template <class C>
 void CreateAssetMenu(platform::TypeBuilder<C>& type, std::string menuName, std::string fileName) {
-  type.AnnotateType(kCreateAssetMenu, platform::Json{{"menuName", std::move(menuName)},
-                                                     {"fileName", std::move(fileName)}});
+  Core::Attributes::CreateAssetMenuAttribute(std::move(fileName), std::move(menuName))
+      .AnnotateType(type);
 }
 
 }  // namespace VantoraTools::Menus::Internal
