@@ -53,6 +53,12 @@ GLuint BuildShaderProgram(const char* vertexSource, const char* fragmentSource,
   return 0;
 }
 
+void BeginAlphaBlending() {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+}
+
 std::string DescribeGlContext() {
   auto text = [](GLenum what) {
     const GLubyte* s = glGetString(what);

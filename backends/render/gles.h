@@ -14,6 +14,11 @@ namespace platform {
 GLuint BuildShaderProgram(const char* vertexSource, const char* fragmentSource,
                           const std::string& name, std::string& error);
 
+// The state every see-through piece is drawn with (blended meshes, the UI): colour laid over
+// what is drawn by its alpha, alpha gathered the same way in the framebuffer, and no depth
+// writes, so that pieces behind it still draw. The caller restores depth writes afterwards.
+void BeginAlphaBlending();
+
 // What the current context is ("OpenGL ES 3.2 Mesa ... | llvmpipe"), for logs.
 std::string DescribeGlContext();
 

@@ -21,6 +21,7 @@
 #include "platform/presentation/render_settings.h"
 #include "platform/presentation/renderer.h"
 #include "backends/render/font_atlas.h"
+#include "backends/render/gles.h"
 #include "backends/render/image_fill.h"
 #include "backends/render/mesh_library.h"
 #include "backends/render/particle_simulation.h"
@@ -630,11 +631,7 @@ struct SceneRenderer::Impl {
     for (bool blended : {false, true})
       for (const Batch& b : batches) {
         if (b.key.blended != blended || b.instances.empty()) continue;
-        if (blended) {
-          glEnable(GL_BLEND);
-          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-          glDepthMask(GL_FALSE);
-        }
+        if (blended) BeginAlphaBlending();
         if (b.key.mesh->doubleSided)
           glDisable(GL_CULL_FACE);
         else

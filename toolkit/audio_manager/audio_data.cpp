@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/reflection/type_registry.h"
+#include "toolkit/core/build_settings/attributes.h"
 
 namespace VantoraTools::AudioManager {
 
@@ -68,25 +69,26 @@ THRONG_REFLECT_ENUM(VantoraTools::AudioManager::AudioData::ShuffleModes,
 THRONG_REFLECT(VantoraTools::AudioManager::AudioData, "VantoraTools.AudioManager.AudioData",
                platform::Asset) {
   using VantoraTools::AudioManager::AudioData;
+  using namespace VantoraTools::Core::Attributes;
   type.Field("multi", &AudioData::multi)
       .Field("audioClip", &AudioData::audioClip)
-      .Field("shuffleMode", &AudioData::shuffleMode)
-      .Annotate("Tooltip", {{"text", "Determines how the multi audio will be played."}})
-      .Field("audioClips", &AudioData::audioClips)
+      .Field("shuffleMode", &AudioData::shuffleMode);
+  TooltipAttribute("Determines how the multi audio will be played.").AnnotateField(type);
+  type.Field("audioClips", &AudioData::audioClips)
       .Field("channel", &AudioData::channel)
       .Field("playOnAwake", &AudioData::playOnAwake)
       .Field("loop", &AudioData::loop)
-      .Field("volumeRatio", &AudioData::volumeRatio)
-      .Annotate("Range", {{"rangeFloat", {0, 1}}})
-      .Annotate("Tooltip", {{"text", "Volume will be multiplied by this value."}})
-      .Field("volume", &AudioData::volume)
-      .Annotate("Range", {{"rangeFloat", {0, 1}}})
-      .Field("pitch", &AudioData::pitch)
-      .Annotate("Range", {{"rangeFloat", {-3, 3}}})
-      .Field("spatialBlend", &AudioData::spatialBlend)
-      .Annotate("Range", {{"rangeFloat", {0, 1}}});
+      .Field("volumeRatio", &AudioData::volumeRatio);
+  RangeAttribute(0, 1).AnnotateField(type);
+  TooltipAttribute("Volume will be multiplied by this value.").AnnotateField(type);
+  type.Field("volume", &AudioData::volume);
+  RangeAttribute(0, 1).AnnotateField(type);
+  type.Field("pitch", &AudioData::pitch);
+  RangeAttribute(-3, 3).AnnotateField(type);
+  type.Field("spatialBlend", &AudioData::spatialBlend);
+  RangeAttribute(0, 1).AnnotateField(type);
   type.Field("_currentAudioClipIndex", &AudioData::_currentAudioClipIndex).NotSerialised();
   type.Field("_availableAudioClips", &AudioData::_availableAudioClips).NotSerialised();
   type.Field("_previousAudioClip", &AudioData::_previousAudioClip).NotSerialised();
-  type.AnnotateType("CreateAssetMenu", {{"menuName", "VantoraTools/Audio Manager/Audio Data"}});
+  CreateAssetMenuAttribute("", "VantoraTools/Audio Manager/Audio Data").AnnotateType(type);
 }

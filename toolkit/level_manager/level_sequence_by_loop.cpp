@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/reflection/read_check.h"
 #include "platform/reflection/type_registry.h"
-#include "toolkit/level_manager/internal/field_check.h"
 #include "toolkit/level_manager/internal/loop_order.h"
 #include "toolkit/level_manager/level_data.h"
 
@@ -27,11 +27,11 @@ THRONG_REFLECT(VantoraTools::LevelManager::Levels::LevelSequences::LevelSequence
   using Sequence = VantoraTools::LevelManager::Levels::LevelSequences::LevelSequenceByLoop;
   namespace Internal = VantoraTools::LevelManager::Internal;
   type.Field("m_levelsData", &Sequence::m_levelsData);
-  Internal::CheckAfterRead(type, [](const Sequence& s, const platform::LoadContext& c) {
+  platform::CheckAfterRead(type, [](const Sequence& s, const platform::LoadContext& c) {
     Internal::CheckLevelsWhileReading(s.m_levelsData, s.m_resetIndex, c);
   });
   type.Field("m_resetIndex", &Sequence::m_resetIndex);
-  Internal::CheckAfterRead(type, [](const Sequence& s, const platform::LoadContext& c) {
+  platform::CheckAfterRead(type, [](const Sequence& s, const platform::LoadContext& c) {
     Internal::CheckResetIndexWhileReading(s.m_levelsData, s.m_resetIndex, c);
   });
 }

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/reflection/read_check.h"
 #include "platform/reflection/type_registry.h"
 #include "toolkit/core/seeded_random.h"
-#include "toolkit/level_manager/internal/field_check.h"
 #include "toolkit/level_manager/level_data.h"
 
 namespace VantoraTools::LevelManager::Levels::LevelSequences {
@@ -125,11 +125,10 @@ THRONG_REFLECT(VantoraTools::LevelManager::Levels::LevelSequences::LevelSequence
   type.Field("m_loops", &Sequence::m_loops);
   // Every loop is read whole, so a loop without steps or a step without levels is refused here,
   // also when the member was left out.
-  VantoraTools::LevelManager::Internal::CheckAfterRead(
-      type, [](const Sequence& s, const platform::LoadContext& c) {
-        if (std::string fault =
-                VantoraTools::LevelManager::Levels::LevelSequences::LoopsFault(s.m_loops);
-            !fault.empty())
-          c.Fail(fault);
-      });
+  platform::CheckAfterRead(type, [](const Sequence& s, const platform::LoadContext& c) {
+    if (std::string fault =
+            VantoraTools::LevelManager::Levels::LevelSequences::LoopsFault(s.m_loops);
+        !fault.empty())
+      c.Fail(fault);
+  });
 }

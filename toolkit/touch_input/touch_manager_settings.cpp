@@ -3,8 +3,8 @@
 #include "toolkit/touch_input/touch_manager_settings.h"
 
 #include <string>
-#include <utility>
 
+#include "platform/reflection/read_check.h"
 #include "platform/reflection/type_registry.h"
 #include "toolkit/core/build_settings/attributes.h"
 #include "toolkit/core/float_text.h"
@@ -12,19 +12,6 @@
 namespace {
 
 using VantoraTools::TouchInput::TouchManagerSettings;
-
-// Runs `check` right after the field registered last was read, so a refusal names the file and
-// the field ("<file>: .fields.MaxSimultaneousTouch: ...").
-template <class Check>
-void CheckAfterRead(platform::TypeBuilder<TouchManagerSettings>& type, Check check) {
-  platform::FieldInfo& field = type.info().fields.back();
-  auto read = std::move(field.fromJson);
-  field.fromJson = [read = std::move(read), check](void* self, const platform::Json& value,
-                                                   platform::LoadContext& context) {
-    read(self, value, context);
-    check(*static_cast<const TouchManagerSettings*>(self), context);
-  };
-}
 
 void CheckFraction(float value, const platform::LoadContext& context) {
   if (!(value >= 0.0f && value <= 1.0f))
@@ -51,7 +38,7 @@ THRONG_REFLECT(VantoraTools::TouchInput::TouchManagerSettings,
 
   type.Field("MaxSimultaneousTouch", &S::MaxSimultaneousTouch);
   HeaderAttribute("Multiple touch").AnnotateField(type);
-  CheckAfterRead(type, [](const S& s, const platform::LoadContext& context) {
+  platform::CheckAfterRead(type, [](const S& s, const platform::LoadContext& context) {
     if (s.MaxSimultaneousTouch < 1 || s.MaxSimultaneousTouch > S::kMaxTouchSlots)
       context.Fail(std::to_string(s.MaxSimultaneousTouch) + " lies outside 1 ... " +
                    std::to_string(S::kMaxTouchSlots) + ", the finger slots a manager can hold");
@@ -63,7 +50,7 @@ THRONG_REFLECT(VantoraTools::TouchInput::TouchManagerSettings,
   type.Field("useMoveType", &S::useMoveType);
   type.Field("moveTypeSensitivity", &S::moveTypeSensitivity);
   RangeAttribute(0, 1).AnnotateField(type);
-  CheckAfterRead(type, [](const S& s, const platform::LoadContext& context) {
+  platform::CheckAfterRead(type, [](const S& s, const platform::LoadContext& context) {
     CheckFraction(s.moveTypeSensitivity, context);
   });
   type.Field("useDragRestriction", &S::useDragRestriction);
@@ -74,7 +61,7 @@ THRONG_REFLECT(VantoraTools::TouchInput::TouchManagerSettings,
       "The distance from which a touch move is considered as a drag and not as simple "
       "touch,(in screen percentage)")
       .AnnotateField(type);
-  CheckAfterRead(type, [](const S& s, const platform::LoadContext& context) {
+  platform::CheckAfterRead(type, [](const S& s, const platform::LoadContext& context) {
     CheckFraction(s.dragTreshold, context);
   });
   type.Field("TapTreshold", &S::TapTreshold);

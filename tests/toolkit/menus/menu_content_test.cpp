@@ -9,6 +9,7 @@
 #include "platform/content/asset_database.h"
 #include "platform/content/template.h"
 #include "platform/reflection/type_registry.h"
+#include "toolkit/core/build_settings/attributes.h"
 #include "toolkit/menus/settings/new_canvas_settings.h"
 #include "toolkit/menus/settings/new_menu_settings.h"
 #include "toolkit/menus/transitions/animator.h"
@@ -113,7 +114,8 @@ TEST(MenuAssetsTest, DefaultsAndAuthoringEntries) {
     SCOPED_TRACE(c.type);
     const platform::TypeInfo* type = platform::TypeRegistry::Global().Find(c.type);
     ASSERT_NE(type, nullptr);
-    const platform::Annotation* entry = type->FindAnnotation("CreateAssetMenu");
+    const platform::Annotation* entry =
+        type->FindAnnotation(VantoraTools::Core::Attributes::CreateAssetMenuAttribute::kAnnotation);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->args["menuName"], c.menuName);
     EXPECT_EQ(entry->args["fileName"], c.fileName);

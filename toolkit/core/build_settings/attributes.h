@@ -122,7 +122,7 @@ class RangeAttribute {
 };
 
 // Where the authoring tool offers a data asset for creation ("InputManager/TouchManagerSettings")
-// and the file name a new one gets.
+// and the file name a new one gets (empty: the tool's own default, and no "fileName" is written).
 class CreateAssetMenuAttribute {
  public:
   static constexpr const char* kAnnotation = "CreateAssetMenuAttribute";
@@ -131,6 +131,7 @@ class CreateAssetMenuAttribute {
   const std::string& FileName() const { return fileName; }
   const std::string& MenuName() const { return menuName; }
   platform::Json ToJson() const {
+    if (fileName.empty()) return platform::Json{{"menuName", menuName}};
     return platform::Json{{"fileName", fileName}, {"menuName", menuName}};
   }
   template <class C>

@@ -9,22 +9,15 @@
 #include <utility>
 
 #include "platform/reflection/load_context.h"
+#include "platform/reflection/read_check.h"
 #include "platform/reflection/type_registry.h"
+#include "toolkit/core/build_settings/attributes.h"
 #include "toolkit/core/float_text.h"
 
 namespace VantoraTools::Menus::Internal {
 
-// `check(const C& self, const LoadContext& context)` calls context.Fail to refuse the value.
-template <class C, class Check>
-void CheckAfterRead(platform::TypeBuilder<C>& type, Check check) {
-  platform::FieldInfo& field = type.info().fields.back();
-  auto read = std::move(field.fromJson);
-  field.fromJson = [read = std::move(read), check](void* self, const platform::Json& value,
-                                                   platform::LoadContext& context) {
-    read(self, value, context);
-    check(*static_cast<const C*>(self), context);
-  };
-}
+// The shared after-read check, under the name the menus' registrations use.
+using platform::CheckAfterRead;
 
 // Seconds (a duration or a delay) that must not be negative.
 template <class C>
@@ -37,11 +30,10 @@ void RefuseNegativeSeconds(platform::TypeBuilder<C>& type, float C::*member) {
 }
 
 // The authoring tool's entry for a data asset: its menu path and default file name.
-inline constexpr const char* kCreateAssetMenu = "CreateAssetMenu";
 template <class C>
 void CreateAssetMenu(platform::TypeBuilder<C>& type, std::string menuName, std::string fileName) {
-  type.AnnotateType(kCreateAssetMenu, platform::Json{{"menuName", std::move(menuName)},
-                                                     {"fileName", std::move(fileName)}});
+  Core::Attributes::CreateAssetMenuAttribute(std::move(fileName), std::move(menuName))
+      .AnnotateType(type);
 }
 
 }  // namespace VantoraTools::Menus::Internal

@@ -48,6 +48,28 @@ const Properties& Current(const Properties& properties, Properties& last, bool o
   return properties;
 }
 
+// One channel of a two-channel routine at `now`: nothing before `begin`; while it runs, `at` with
+// the progress (curve applied); once its duration has passed, `atEnd`.
+template <class At, class AtEnd>
+void StepChannel(float now, float begin, float duration, const platform::AnimationCurve& curve,
+                 At at, AtEnd atEnd) {
+  if (!(now >= begin)) return;
+  if (now < begin + duration)
+    at(Transition::Progress(now - begin, duration, curve));
+  else
+    atEnd();
+}
+
+// The fade channel both two-channel records share; alpha stays between its ends.
+template <class Properties>
+void StepFade(const platform::Handle<platform::CanvasGroup>& group, float now, float begin,
+              const Properties& p) {
+  StepChannel(
+      now, begin, p.FadeDuration, p.FadeCurve,
+      [&](float t) { SetAlpha(group, p.FromAlpha + (p.ToAlpha - p.FromAlpha) * Clamp01(t)); },
+      [&] { SetAlpha(group, p.ToAlpha); });
+}
+
 }  // namespace
 
 float Transition::Progress(float elapsed, float duration, const platform::AnimationCurve& curve) {
@@ -129,22 +151,11 @@ platform::Routine Transition::Poping(platform::Handle<Body> body, const PopPrope
     const PopProperties& p = Current(properties, last, owned, owner);
     const float now = Now();
     if (!(now < start + p.TotalDuration())) break;
-    if (now >= fadeStart) {
-      if (now < fadeStart + p.FadeDuration) {
-        const float t = Progress(now - fadeStart, p.FadeDuration, p.FadeCurve);
-        SetAlpha(group, p.FromAlpha + (p.ToAlpha - p.FromAlpha) * Clamp01(t));
-      } else {
-        SetAlpha(group, p.ToAlpha);
-      }
-    }
-    if (now >= scaleStart) {
-      if (now < scaleStart + p.ScaleDuration) {
-        const float t = Progress(now - scaleStart, p.ScaleDuration, p.ScaleCurve);
-        setScale(p.FromScale + (p.ToScale - p.FromScale) * t);
-      } else {
-        setScale(p.ToScale);
-      }
-    }
+    StepFade(group, now, fadeStart, p);
+    StepChannel(
+        now, scaleStart, p.ScaleDuration, p.ScaleCurve,
+        [&](float t) { setScale(p.FromScale + (p.ToScale - p.FromScale) * t); },
+        [&] { setScale(p.ToScale); });
     co_await platform::NextFrame{};
   }
   const PopProperties& p = Current(properties, last, owned, owner);
@@ -185,22 +196,11 @@ platform::Routine Transition::MoveAndFading(platform::Handle<Body> body,
     const MoveFadeProperties& p = Current(properties, last, owned, owner);
     const float now = Now();
     if (!(now < start + p.TotalDuration())) break;
-    if (now >= fadeStart) {
-      if (now < fadeStart + p.FadeDuration) {
-        const float t = Progress(now - fadeStart, p.FadeDuration, p.FadeCurve);
-        SetAlpha(group, p.FromAlpha + (p.ToAlpha - p.FromAlpha) * Clamp01(t));
-      } else {
-        SetAlpha(group, p.ToAlpha);
-      }
-    }
-    if (now >= moveStart) {
-      if (now < moveStart + p.MoveDuration) {
-        const float t = Progress(now - moveStart, p.MoveDuration, p.MoveCurve);
-        setPosition(fromPosition + (toPosition - fromPosition) * t);
-      } else {
-        setPosition(toPosition);
-      }
-    }
+    StepFade(group, now, fadeStart, p);
+    StepChannel(
+        now, moveStart, p.MoveDuration, p.MoveCurve,
+        [&](float t) { setPosition(fromPosition + (toPosition - fromPosition) * t); },
+        [&] { setPosition(toPosition); });
     co_await platform::NextFrame{};
   }
   SetAlpha(group, Current(properties, last, owned, owner).ToAlpha);

@@ -12,7 +12,8 @@
 // (0, -1) is one body height below the resting place.
 //
 // Each member is offered to authors under "VantoraTools/Menus/Transitions/<Class>" (the type
-// annotation "CreateAssetMenu"). Durations and delays below 0 are refused when an asset is read.
+// annotation CreateAssetMenuAttribute). Durations and delays below 0 are refused when an asset
+// is read.
 #pragma once
 
 #include <functional>
