@@ -76,9 +76,13 @@ await run.check('a scripted touch plays level 1 to its end', async () => {
 
 await run.check('after the second level the call to action shows with its one button', async () => {
   // Continue from the level-complete screen: its button sits at 30 % of the height from the
-  // bottom, in the middle.
-  for (let i = 0; i < 20 && (await gameState(page)).state !== 'Title'; ++i)
+  // bottom, in the middle. After a tap the screen fades to black before the title shows; a tap
+  // that lands once the title is back would start the next level, so each tap waits for it.
+  for (let i = 0; i < 20 && (await gameState(page)).state !== 'Title'; ++i) {
     await tap(page, cdp, phone.width / 2, phone.height * 0.7);
+    await page.waitForFunction(() => window.throng.state().state === 'Title', null, { timeout: 1500 })
+      .catch(() => {});
+  }
   await page.waitForFunction(() => window.throng.state().state === 'Title', null, { timeout: 20_000 });
   const second = await playLevel(page, cdp, () => 0);
   await page.waitForFunction(() => window.throng.callToAction === true, null, { timeout: 10_000 });
