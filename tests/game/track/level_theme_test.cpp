@@ -151,5 +151,36 @@ TEST_F(LevelThemeTest, ThemesThatCannotDressALevelAreRefusedAtLoad) {
   std::filesystem::remove_all(root);
 }
 
+// A level itself naming a material or a prop that is not there: refused when it loads, with the
+// level's file, the place of the reference in it and the missing file.
+TEST_F(LevelThemeTest, ALevelNamingAMissingMaterialOrPropIsRefusedAtLoad) {
+  const struct {
+    const char* child;
+    const char* place;    // in the message
+    const char* missing;  // in the message
+  } cases[] = {
+      {R"({"name": "Road", "components": [{"type": "platform.MeshRenderer", "fields": {
+           "mesh": "Cube", "materials": [{"asset": "materials/levels/NoSuchRoad"}]}}]})",
+       "materials", "materials/levels/NoSuchRoad"},
+      {R"({"template": "templates/scenery/NoSuchPine", "name": "Pine"})", "children",
+       "templates/scenery/NoSuchPine"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    const std::string level = R"({"name": "Level_09", "components": [{"type": "CustomLevel"}],
+        "children": [)" + std::string(c.child) + "]}";
+    try {
+      platform::Template::FromJson(platform::ParseJson(level, "levels/Level_09.json"),
+                                   "levels/Level_09.json", platform::AssetsOf(*engine));
+      ADD_FAILURE() << "accepted";
+    } catch (const platform::ContentError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("levels/Level_09.json"), std::string::npos) << message;
+      EXPECT_NE(message.find(c.place), std::string::npos) << message;
+      EXPECT_NE(message.find(c.missing), std::string::npos) << message;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game_test
