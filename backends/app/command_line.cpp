@@ -10,13 +10,30 @@ bool ParseInt(const std::string& text, int& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
 }
+
+// "L,T,R,B": four pixel counts, each a finite number >= 0.
+bool ParseInsets(const std::string& text, std::array<float, 4>& out) {
+  size_t start = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const size_t comma = text.find(',', start);
+    if ((i < 3) != (comma != std::string::npos)) return false;
+    const std::string part = text.substr(start, i < 3 ? comma - start : std::string::npos);
+    if (part.empty()) return false;
+    char* end = nullptr;
+    const float v = std::strtof(part.c_str(), &end);
+    if (end != part.c_str() + part.size() || !std::isfinite(v) || v < 0) return false;
+    out[i] = v;
+    start = comma + 1;
+  }
+  return true;
+}
 }  // namespace
 
 const char* Usage() {
   return "usage: throng [--headless] [--scene NAME] [--frames N] [--frame-time SECONDS]\n"
          "              [--input FILE] [--data-dir DIR] [--assets DIR]\n"
          "              [--autoplay[=MODE]] [--levels A-B] [--screenshot FILE.png]\n"
-         "              [--tester] [--ads debug] [--help]\n"
+         "              [--tester] [--ads debug] [--safe-area L,T,R,B] [--help]\n"
          "       throng --headless --report [--levels A-B] [--out DIR]\n"
          "       throng --funnel [--data-dir DIR] [--out DIR]\n"
          "  --headless        run without a window, with a fixed frame time\n"
@@ -46,7 +63,10 @@ const char* Usage() {
          "  --screenshot F    headless: write what the camera sees after the last frame\n"
          "  --tester          tester build: the testers' panels (the integration checker\n"
          "                    opens with a triple tap in the top-right corner)\n"
-         "  --ads debug       attach the debug advert backend (default: no backend)\n";
+         "  --ads debug       attach the debug advert backend (default: no backend)\n"
+         "  --safe-area L,T,R,B  pixels at the left, top, right and bottom edges kept clear\n"
+         "                    of the game's screens, as a phone's notch would be\n"
+         "                    (default: none)\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -89,6 +109,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       o.ads = *v;
+    } else if (a == "--safe-area") {
+      const std::string* v = value("L,T,R,B");
+      if (!v) return std::nullopt;
+      std::array<float, 4> insets{};
+      if (!ParseInsets(*v, insets)) {
+        error = "--safe-area expects L,T,R,B: four pixel counts >= 0, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.safeArea = insets;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {

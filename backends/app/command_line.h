@@ -2,6 +2,7 @@
 // main can print them with the usage.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ struct Options {
   std::filesystem::path outDir;  // --out DIR: where --funnel and --report write (default: .)
   bool tester = false;  // --tester: a tester build
   std::string ads;      // --ads NAME: the advert backend to attach ("debug"); empty: none
+  // --safe-area L,T,R,B: pixels of the screen's left, top, right and bottom edges that are not
+  // safe to draw on (to try a phone's notch on the desktop); none: the whole screen.
+  std::optional<std::array<float, 4>> safeArea;
   bool help = false;
 };
 

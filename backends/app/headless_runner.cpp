@@ -1,5 +1,6 @@
 #include "backends/app/headless_runner.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "backends/app/session.h"
@@ -15,6 +16,17 @@ int RunHeadless(const Options& options, std::vector<platform::AutoplayLevelRecor
   frontEnd.name = "Headless";
   frontEnd.assetsDir = THRONG_SOURCE_DIR "/assets";
   frontEnd.reportsLevels = records != nullptr;
+  // A headless run simulates its frames at a fixed frame time, much faster than they would take:
+  // its wall clock starts at the real time and then moves with the frames run, so that what is
+  // paced by the wall clock (the gap between adverts) goes as it would for a player.
+  frontEnd.prepare = [](platform::Engine& engine) {
+    platform::Clock* clock = &engine.clock();
+    const platform::Clock::WallTime start = std::chrono::system_clock::now();
+    clock->SetWallClockSource([clock, start] {
+      return start + std::chrono::duration_cast<platform::Clock::WallTime::duration>(
+                         std::chrono::duration<double>(clock->unscaledTime()));
+    });
+  };
   if (!session.Boot(options, std::move(frontEnd))) return 1;
   while (session.Running()) session.Frame(options.frameTime);
   const int status = session.Finish();

@@ -12,6 +12,7 @@
 #include "platform/base/json_io.h"
 #include "platform/base/log.h"
 #include "platform/content/scene_loader.h"
+#include "platform/display/screen.h"
 #include "platform/engine/engine.h"
 #include "platform/services/stored_settings.h"
 #include "platform/engine/startup.h"
@@ -70,6 +71,10 @@ bool Session::Boot(const Options& options, FrontEnd frontEnd) {
   engine_ = std::make_unique<platform::Engine>(config);
   platform::Engine& engine = *engine_;
   if (frontEnd_.prepare) frontEnd_.prepare(engine);
+  if (options.safeArea) {
+    const auto& [left, top, right, bottom] = *options.safeArea;
+    engine.screen().SetSafeAreaInsets(left, top, right, bottom);
+  }
   platform::RegisterContentScenes(engine);
   RegisterDemoScene(engine);
   platform::RegisterCrowdScenes(engine);

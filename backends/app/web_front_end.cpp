@@ -70,6 +70,17 @@ EM_JS(double, js_canvas_top, (), {
   return c ? c.getBoundingClientRect().top : 0;
 });
 
+// The page's safe-area inset on one side (0 top, 1 right, 2 bottom, 3 left) in CSS pixels, as the
+// page's #safe-area element holds them in its padding (env(safe-area-inset-*)); 0 without it.
+EM_JS(double, js_safe_area_inset, (int side), {
+  var probe = document.getElementById('safe-area');
+  if (!probe) return 0;
+  var style = window.getComputedStyle(probe);
+  var names = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'];
+  var value = parseFloat(style[names[side]]);
+  return isFinite(value) ? value : 0;
+});
+
 EM_JS(void, js_frame_drawn, (int frames), {
   var hook = window.throng;
   if (!hook) return;
@@ -118,9 +129,15 @@ struct WebSession {
   double ratio = 1;
   std::map<long, int> fingers;  // the browser's touch identifiers -> finger ids
   bool mouseDown = false;
+  double insets[4] = {-1, -1, -1, -1};  // the page's safe-area insets last given to the screen
 };
 
 WebSession* session = nullptr;
+
+void ApplyInsets(const WebSession& s, platform::Screen& screen) {
+  screen.SetSafeAreaInsets(static_cast<float>(s.insets[3]), static_cast<float>(s.insets[0]),
+                           static_cast<float>(s.insets[1]), static_cast<float>(s.insets[2]));
+}
 
 void Resize(WebSession& s, platform::Engine& engine) {
   double cssWidth = 0, cssHeight = 0;
@@ -130,13 +147,22 @@ void Resize(WebSession& s, platform::Engine& engine) {
   const int h = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
   s.cssHeight = cssHeight;
   s.ratio = ratio;
-  if (w == s.width && h == s.height) return;
+  // The page's insets (top, right, bottom, left) become the screen's safe area, in its pixels.
+  double insets[4];
+  for (int side = 0; side < 4; ++side) insets[side] = js_safe_area_inset(side) * ratio;
+  const bool insetsChanged = !std::equal(insets, insets + 4, s.insets);
+  if (insetsChanged) std::copy(insets, insets + 4, s.insets);
+  if (w == s.width && h == s.height) {
+    if (insetsChanged) ApplyInsets(s, engine.screen());
+    return;
+  }
   s.width = w;
   s.height = h;
   emscripten_set_canvas_element_size(kCanvas, w, h);
   platform::Screen& screen = engine.screen();
   screen.SetResolution(w, h);
   screen.dpi = static_cast<float>(96.0 * ratio);
+  ApplyInsets(s, screen);
 }
 
 // CSS pixels from the canvas's top-left corner to screen pixels from its lower-left corner.

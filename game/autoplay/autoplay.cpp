@@ -13,6 +13,8 @@
 #include "game/flow/input_manager.h"
 #include "game/crowd/player_controller.h"
 #include "game/flow/ui_manager.h"
+#include "monetisation/service_sdk/debug_ads/debug_interstitial.h"
+#include "monetisation/service_sdk/debug_ads/hide_button.h"
 #include "platform/base/clock.h"
 #include "platform/input/input.h"
 #include "platform/input/queued_input_source.h"
@@ -237,6 +239,7 @@ void Autoplay::BeforeFrame(float pFrameTime) {
          Seconds(wallClockLimit) + " s of wall-clock time");
     return;
   }
+  if (CloseAdvert()) return;
   switch (_phase) {
     case Phase::Title:
       Title();
@@ -250,6 +253,39 @@ void Autoplay::BeforeFrame(float pFrameTime) {
     case Phase::Done:
       break;
   }
+}
+
+// The debug backend's advert screen covers the game until its close control, which fills over a
+// few seconds, is pressed. The player waits for it, presses it and lifts; nothing else is pressed
+// meanwhile, and the phase it interrupted goes on afterwards.
+bool Autoplay::CloseAdvert() {
+  using Vantora::Internal::DebugAds::DebugInterstitial;
+  using Vantora::Internal::DebugAds::HideButton;
+  if (_closingAdvert) {
+    if (_down) Release();
+    _closingAdvert = false;
+    return true;
+  }
+  DebugInterstitial* advert = nullptr;
+  for (DebugInterstitial* shown : _engine.FindObjectsOfType<DebugInterstitial>())
+    if (!shown->gameObject().destroyRequested()) {
+      advert = shown;
+      break;
+    }
+  if (!advert) return false;
+  if (_down) {
+    Release();  // a drag or press in progress is let go first
+    return true;
+  }
+  auto* hide = advert->gameObject().GetComponentInChildren<HideButton>();
+  auto* button = hide ? hide->gameObject().GetComponent<platform::Button>() : nullptr;
+  auto* rect = button ? button->gameObject().GetComponent<platform::RectTransform>() : nullptr;
+  if (!button || !rect || !button->IsInteractable()) return true;
+  glm::vec2 centre(0.0f);
+  for (const glm::vec3& corner : rect->GetWorldCorners()) centre += glm::vec2(corner) * 0.25f;
+  Press(centre);
+  _closingAdvert = true;
+  return true;
 }
 
 void Autoplay::Title() {

@@ -75,6 +75,8 @@ class Autoplay : public platform::AutoplayDriver {
   void Title();
   void Playing(float pFrameTime);
   void Ended();
+  // Closes an advert on screen as a player would; true while one is there.
+  bool CloseAdvert();
   void Fail(const std::string& pWhy);
   void Report(const std::string& pLine);
   void Finish();
@@ -107,6 +109,7 @@ class Autoplay : public platform::AutoplayDriver {
   uint64_t _endedLevelObject = 0;
   float _playStart = -1;  // game time the level entered InGame (-1: not yet)
   int _presses = 0;       // title presses made for the current level
+  bool _closingAdvert = false;  // the press on an advert's close control is down
   // The level being played: its start line, curve and margin so far.
   float _startZ = 0;
   std::vector<std::pair<float, int>> _curve;

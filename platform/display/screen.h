@@ -30,18 +30,28 @@ class Screen {
   // The engine's fixed-DPI resolution scaling factor (1 unless the front-end scales the surface).
   float fixedDpiScaleFactor = 1;
 
-  // Pixels, origin at the lower-left corner. The whole screen unless a safe area was set.
+  // Pixels, origin at the lower-left corner. The whole screen unless a safe area or insets were
+  // set; always inside the screen, never of negative size.
   Rect safeArea() const;
+  // A fixed rectangle. Parts outside the screen are cut off with a warning.
   void SetSafeArea(const Rect& area);
+  // Distances in pixels from the left, top, right and bottom edges that are not safe to draw on
+  // (a notch, rounded corners; the page's safe-area insets; the desktop's --safe-area). The safe
+  // area then follows later size changes. Negative insets count as 0; insets that leave no room
+  // are cut down to the screen with a warning, so the area is never negative.
+  void SetSafeAreaInsets(float left, float top, float right, float bottom);
   // Back to "the whole screen", following later size changes.
-  void ClearSafeArea() { hasSafeArea_ = false; }
+  void ClearSafeArea() { mode_ = SafeAreaMode::Whole; }
 
   // Sets the size and keeps a set safe area only if it still fits inside.
   void SetResolution(int w, int h);
 
  private:
+  enum class SafeAreaMode { Whole, Fixed, Insets };
+  SafeAreaMode mode_ = SafeAreaMode::Whole;
   Rect safeArea_;
-  bool hasSafeArea_ = false;
+  // Left, top, right, bottom.
+  float insets_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace platform

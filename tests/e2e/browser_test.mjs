@@ -461,6 +461,41 @@ try {
     return `dark pixels near the finger ${dark.join(' / ')}`;
   });
 
+  // With the debug advert backend the banner's dark strip shows at the bottom; the page's
+  // safe-area insets reach the program's screen (insets taller than the screen are cut down, and
+  // the program says so).
+  await check('?ads=debug shows the banner, and the page\'s safe-area insets reach the screen', async () => {
+    const ctx = await browser.newContext({
+      viewport: { width: phone.width, height: phone.height },
+      deviceScaleFactor: phone.deviceScaleFactor,
+      hasTouch: true,
+      isMobile: true,
+    });
+    const page = await ctx.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(`${m.type()}: ${m.text()}`));
+    page.on('pageerror', (e) => lines.push(`error: ${e}`));
+    await page.goto(`${baseUrl}/index.html?ads=debug`);
+    await waitFrames(page, 5);
+    await page.waitForTimeout(2000);  // the banner is asked for 1 s into the game
+    await settle(page, 10);
+    const shot = await page.screenshot();
+    await shoot(page, 'banner');
+    const png = PNG.sync.read(shot);
+    const i = ((png.height - 10) * png.width + Math.floor(png.width / 2)) * 4;
+    const bottom = [png.data[i], png.data[i + 1], png.data[i + 2]];
+    assert(near(bottom, [0x1b, 0x1f, 0x2a]), `the bottom of the page is ${bottom}, not the banner`);
+    assert(lines.some((l) => l.includes('[Banner] Shown')), 'no "[Banner] Shown" line');
+
+    await page.addStyleTag({ content: '#safe-area { padding: 5000px 0 0 0 !important; }' });
+    await settle(page, 5);
+    await ctx.close();
+    assert(lines.some((l) => l.includes('safe-area insets') && l.includes('leave no room')),
+           `the page's insets did not reach the screen: ${lines.slice(-6).join(' | ')}`);
+    const errors = lines.filter((l) => l.startsWith('error:'));
+    assert(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+  });
+
   // Frame times with crowds of 100 and 1,000 followers.
   for (const n of [100, 1000]) {
     await check(`frame time with ${n} followers`, async () => {

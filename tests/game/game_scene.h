@@ -42,6 +42,7 @@ class GameTest : public ::testing::Test {
     engine.reset();
     platform::EngineConfig config{dataDir, assetsDir};
     config.tester = tester;
+    config.ads = ads;
     engine = std::make_unique<platform::Engine>(config);
     if (!fileAnalytics) {
       auto sink = std::make_unique<platform::MemoryAnalyticsSink>();
@@ -113,6 +114,8 @@ class GameTest : public ::testing::Test {
   std::filesystem::path dataDir;
   // The content the next Restart runs on.
   std::filesystem::path assetsDir = std::filesystem::path(THRONG_SOURCE_DIR) / "assets";
+  // The advert backend of the next Restart ("debug", or none when empty).
+  std::string ads;
   std::unique_ptr<platform::Engine> engine;
   platform::MemoryAnalyticsSink* analytics = nullptr;
   platform::LoggedHaptics* haptics = nullptr;

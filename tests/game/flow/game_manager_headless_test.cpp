@@ -94,7 +94,12 @@ TEST_F(HeadlessFlowTest, WithoutAPressTheTitleWaits) {
   EXPECT_EQ(GameManager::instance()->state, GameState::Title);
   EXPECT_EQ(ActiveLevelId(), LevelIdAt(0));
   engine.reset();
-  EXPECT_TRUE(AnalyticsLines().empty());
+  // Nothing of the level is sent; the only events are the advert pacing's counts (the banner
+  // asked for at start-up).
+  for (const platform::Json& line : AnalyticsLines()) {
+    EXPECT_EQ(line.value("kind", ""), "design") << line.dump();
+    EXPECT_EQ(line.value("name", "").rfind("AdsEstimation:", 0), 0u) << line.dump();
+  }
   EXPECT_FALSE(Settings()["ints"].contains("Level"));
 }
 
