@@ -336,7 +336,7 @@ void Autoplay::Playing(float pFrameTime) {
       }
       CustomLevel* level = game->loadedLevel();
       if (!crowd || !level) return;
-      const RouteTarget target = ChooseRoute(*crowd, *level, _mode);
+      const RouteTarget target = ChooseRoute(*crowd, *level, _mode, _levelContents);
       Steer(target.found ? target.x : crowd->transform().position().x, pFrameTime);
       return;
     }

@@ -113,4 +113,6 @@ class Autoplay : public platform::AutoplayDriver {
   int _margin = -1;
   int _lastFollowers = -1;
   bool _sizeChanging = false;
+  // The gates, block rows and characters of the level being played, read once per level.
+  LevelContents _levelContents;
 };

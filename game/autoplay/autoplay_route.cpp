@@ -61,7 +61,7 @@ bool Alive(const platform::SceneObject& pObject) {
 }
 
 // The gates ahead, grouped by z, and the block rows ahead: the nearest one.
-std::optional<Obstacle> NextObstacle(const CustomLevel& pLevel, float pLeaderBackZ,
+std::optional<Obstacle> NextObstacle(const LevelContents& pLevel, float pLeaderBackZ,
                                      int pHeadCount) {
   std::optional<Obstacle> next;
   auto consider = [&](Obstacle&& pObstacle) {
@@ -77,9 +77,11 @@ std::optional<Obstacle> NextObstacle(const CustomLevel& pLevel, float pLeaderBac
     bool used;
   };
   std::vector<Gate> gates;
-  for (Portal* portal : pLevel.gameObject().GetComponentsInChildren<Portal>()) {
+  for (const auto& handle : pLevel.portals) {
+    const Portal* portal = handle.get();
+    if (!portal || !Alive(portal->gameObject())) continue;
     const platform::Collider* trigger = portal->trigger();
-    if (!Alive(portal->gameObject()) || !trigger) continue;
+    if (!trigger) continue;
     const platform::Bounds b = trigger->bounds();
     if (b.max.z > pLeaderBackZ) gates.push_back({b, portal, !trigger->enabled()});
   }
@@ -109,8 +111,9 @@ std::optional<Obstacle> NextObstacle(const CustomLevel& pLevel, float pLeaderBac
 
   // Block rows: every block of a row that still stands; a row costs the hit points of the block
   // touched. An outcome below 1 uses the crowd up, the lower the stronger the block.
-  for (BlockRow* row : pLevel.gameObject().GetComponentsInChildren<BlockRow>()) {
-    if (row->destroyed() || !Alive(row->gameObject())) continue;
+  for (const auto& handle : pLevel.rows) {
+    const BlockRow* row = handle.get();
+    if (!row || row->destroyed() || !Alive(row->gameObject())) continue;
     Obstacle wall;
     wall.freeOutcome = pHeadCount;
     for (const auto& handle : row->blocks()) {
@@ -199,8 +202,28 @@ int HeadCountAfterGate(int pType, int pValue, int pHeadCount) {
   return Portal::HeadCountAfter(static_cast<Portal::PortalTypes>(pType), pValue, pHeadCount);
 }
 
+void LevelContents::Refresh(const CustomLevel& pLevel) {
+  if (levelId == pLevel.GetInstanceID()) return;
+  levelId = pLevel.GetInstanceID();
+  const platform::SceneObject& root = pLevel.gameObject();
+  portals.assign(0, nullptr);
+  rows.assign(0, nullptr);
+  characters.assign(0, nullptr);
+  for (Portal* p : root.GetComponentsInChildren<Portal>(true)) portals.emplace_back(p);
+  for (BlockRow* r : root.GetComponentsInChildren<BlockRow>(true)) rows.emplace_back(r);
+  for (Player_Character* c : root.GetComponentsInChildren<Player_Character>(true))
+    characters.emplace_back(c);
+}
+
 RouteTarget ChooseRoute(const PlayerController& pCrowd, const CustomLevel& pLevel,
                         AutoplayMode pMode) {
+  LevelContents contents;
+  return ChooseRoute(pCrowd, pLevel, pMode, contents);
+}
+
+RouteTarget ChooseRoute(const PlayerController& pCrowd, const CustomLevel& pLevel,
+                        AutoplayMode pMode, LevelContents& pContents) {
+  pContents.Refresh(pLevel);
   const glm::vec3 root = pCrowd.transform().position();
   float halfWidth = 0.3f, backZ = root.z, frontZ = root.z;
   if (const Player_Character* leader = pCrowd.leaderCharacter())
@@ -217,7 +240,7 @@ RouteTarget ChooseRoute(const PlayerController& pCrowd, const CustomLevel& pLeve
       return {std::clamp(b->center().x, -limit, limit), "held block", true};
 
   const int headCount = pCrowd.followerCount() + 1;
-  const std::optional<Obstacle> next = NextObstacle(pLevel, backZ, headCount);
+  const std::optional<Obstacle> next = NextObstacle(pContents, backZ, headCount);
   std::optional<RouteTarget> lane;
   if (next) {
     const std::vector<Lane> lanes = LanesOf(*next, limit, halfWidth);
@@ -242,9 +265,9 @@ RouteTarget ChooseRoute(const PlayerController& pCrowd, const CustomLevel& pLeve
   if (pMode == AutoplayMode::Best) {
     const Player_Character* nearest = nullptr;
     float nearestZ = std::numeric_limits<float>::max();
-    for (const Player_Character* c :
-         pLevel.gameObject().GetComponentsInChildren<Player_Character>()) {
-      if (!c->isPickup || !Alive(c->gameObject())) continue;
+    for (const auto& handle : pContents.characters) {
+      const Player_Character* c = handle.get();
+      if (!c || !c->isPickup || !Alive(c->gameObject())) continue;
       const glm::vec3 at = c->transform().position();
       if (at.z < frontZ - 0.5f || at.z >= nearestZ) continue;
       if (std::abs(at.x) > limit + halfWidth + 1.3f) continue;  // off the track

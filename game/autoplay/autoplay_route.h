@@ -4,10 +4,17 @@
 // is the player's own (autoplay.cpp), through the input.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/scene/object.h"
+
+class BlockRow;
 class CustomLevel;
 class PlayerController;
+class Player_Character;
+class Portal;
 
 enum class AutoplayMode {
   Best,   // the gate giving the higher head count, the weakest block, every idle character
@@ -28,8 +35,22 @@ struct RouteTarget {
   bool found = false;  // false: nothing ahead, keep the line
 };
 
+// What the route choice reads of a level: its gates, block rows and characters in hierarchy
+// order, found once per level (inactive ones included; each is checked when it is read).
+struct LevelContents {
+  uint64_t levelId = 0;  // instance id of the level root read; 0: none yet
+  std::vector<platform::Handle<Portal>> portals;
+  std::vector<platform::Handle<BlockRow>> rows;
+  std::vector<platform::Handle<Player_Character>> characters;
+  // Reads pLevel unless these are already its contents.
+  void Refresh(const CustomLevel& pLevel);
+};
+
 // Where the leader should be now: on the lane of the next gate pair or block row ahead that the
 // mode chooses, or first on an idle character ahead that leaves time to reach that lane (Best).
-// While the crowd is held at a block it stays on that block.
+// While the crowd is held at a block it stays on that block. The first form reads the level
+// anew; the second reads pContents, refreshed for pLevel.
 RouteTarget ChooseRoute(const PlayerController& pCrowd, const CustomLevel& pLevel,
                         AutoplayMode pMode);
+RouteTarget ChooseRoute(const PlayerController& pCrowd, const CustomLevel& pLevel,
+                        AutoplayMode pMode, LevelContents& pContents);

@@ -50,6 +50,12 @@ Collider::~Collider() {
   if (world_) world_->Unregister(*this);
 }
 
+void Collider::SetEnabled(bool value) {
+  if (value == enabled_) return;
+  enabled_ = value;
+  if (world_) world_->EnabledChanged(*this);
+}
+
 WorldShape BoxCollider::worldShape() const {
   const Placement p = Place(transform(), center);
   return WorldShape::Box(p.center, p.axes, glm::abs(size) * p.scale * 0.5f);

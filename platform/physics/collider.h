@@ -23,7 +23,7 @@ class Collider : public Component {
   bool enabled() const { return enabled_; }
   // A disabled collider takes part in nothing; enabling it again while it overlaps something
   // reports that contact again at the next physics step.
-  void SetEnabled(bool value) { enabled_ = value; }
+  void SetEnabled(bool value);
 
   // A trigger reports contacts; a contact needs at least one trigger among the two colliders.
   bool isTrigger = false;
@@ -43,6 +43,7 @@ class Collider : public Component {
   bool enabled_ = true;
   PhysicsWorld* world_ = nullptr;  // the world this collider is registered with, if any
   size_t slot_ = 0;                // index in the world's collider list
+  size_t enabledSlot_ = 0;         // index in the world's list of enabled colliders
 };
 
 // An oriented box: `size` in local units, scaled by the lossy scale and turned with the object.

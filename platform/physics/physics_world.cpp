@@ -68,15 +68,39 @@ void PhysicsWorld::Register(Collider& collider) {
   collider.world_ = this;
   collider.slot_ = colliders_.size();
   colliders_.push_back(&collider);
+  if (collider.enabled_) {
+    collider.enabledSlot_ = enabled_.size();
+    enabled_.push_back(&collider);
+  }
 }
+
+namespace {
+// Removes a collider from a list that records each one's place in it, moving the last into it.
+void RemoveAt(std::vector<Collider*>& list, size_t slot, size_t Collider::*place) {
+  list[slot] = list.back();
+  list[slot]->*place = slot;
+  list.pop_back();
+}
+}  // namespace
 
 void PhysicsWorld::Unregister(Collider& collider) {
   const size_t slot = collider.slot_;
   if (slot >= colliders_.size() || colliders_[slot] != &collider) return;
-  colliders_[slot] = colliders_.back();
-  colliders_[slot]->slot_ = slot;
-  colliders_.pop_back();
+  RemoveAt(colliders_, slot, &Collider::slot_);
+  if (collider.enabledSlot_ < enabled_.size() && enabled_[collider.enabledSlot_] == &collider)
+    RemoveAt(enabled_, collider.enabledSlot_, &Collider::enabledSlot_);
   collider.world_ = nullptr;
+}
+
+void PhysicsWorld::EnabledChanged(Collider& collider) {
+  const bool listed =
+      collider.enabledSlot_ < enabled_.size() && enabled_[collider.enabledSlot_] == &collider;
+  if (collider.enabled_ && !listed) {
+    collider.enabledSlot_ = enabled_.size();
+    enabled_.push_back(&collider);
+  } else if (!collider.enabled_ && listed) {
+    RemoveAt(enabled_, collider.enabledSlot_, &Collider::enabledSlot_);
+  }
 }
 
 // --- Layer collision matrix ---
@@ -126,7 +150,7 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::GatherProxies() {
   proxies_.clear();
   bool anyTrigger = false;
-  for (Collider* c : colliders_) {
+  for (Collider* c : enabled_) {
     if (!TakesPart(*c)) continue;
     Proxy p;
     p.collider = c;

@@ -63,6 +63,7 @@ class PhysicsWorld {
   friend class Collider;
   void Register(Collider& collider);
   void Unregister(Collider& collider);
+  void EnabledChanged(Collider& collider);
   bool LayersCollide(int layer1, int layer2) const;
   void GatherProxies();
   void FindOverlaps();
@@ -96,6 +97,8 @@ class PhysicsWorld {
   };
 
   std::vector<Collider*> colliders_;
+  // The enabled ones, which alone a step looks at (a crowd's followers keep theirs disabled).
+  std::vector<Collider*> enabled_;
   uint32_t collides_[32];  // bit b of collides_[a]: layers a and b collide
 
   std::vector<Proxy> proxies_;

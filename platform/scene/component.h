@@ -15,8 +15,12 @@ class Collider;
 class SceneObject;
 class Transform;
 
+class Behaviour;
+
 class Component : public Object {
  public:
+  Component() = default;
+
   SceneObject& gameObject() const { return *owner_; }
   Transform& transform() const;
   const std::string& name() const;
@@ -25,13 +29,23 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  // This component as a behaviour, or null; without a dynamic cast.
+  Behaviour* AsBehaviour();
+  const Behaviour* AsBehaviour() const;
+
+ protected:
+  explicit Component(bool isBehaviour) : isBehaviour_(isBehaviour) {}
+
  private:
   friend class SceneObject;
   SceneObject* owner_ = nullptr;
+  bool isBehaviour_ = false;
 };
 
 class Behaviour : public Component {
  public:
+  Behaviour() : Component(true) {}
+
   bool enabled() const { return enabled_; }
   // Runs OnEnable or OnDisable when the change matters (the object is active).
   void SetEnabled(bool value);
@@ -52,9 +66,11 @@ class Behaviour : public Component {
   virtual void OnEnable() {}
   // Before the first Update (or FixedUpdate) this behaviour receives.
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The engine calls these only on behaviours that override them: the empty versions here mark
+  // the behaviour as having no such step the first time they run.
+  virtual void Update() { missingSteps_ |= kNoUpdate; }
+  virtual void LateUpdate() { missingSteps_ |= kNoLateUpdate; }
+  virtual void FixedUpdate() { missingSteps_ |= kNoFixedUpdate; }
   // Another collider started to overlap one of this object's colliders (one of them a trigger).
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnDisable() {}
@@ -75,9 +91,21 @@ class Behaviour : public Component {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran last (not OnDisable)
   bool registered_ = false;    // in the bookkeeping's frame lists
+  bool pending_ = false;       // waiting to join the run-order list; slot_ indexes the waiting list
+  bool startQueued_ = false;   // in the pending first starts, at startSlot_
+  static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+  uint8_t missingSteps_ = 0;   // per-frame steps found not overridden
   uint64_t creationIndex_ = 0;
   size_t slot_ = 0;       // index in the bookkeeping's run-order list
-  int routineCount_ = 0;  // entries in the routine list hosted here, ended ones included
+  size_t startSlot_ = 0;
+  int32_t routineHead_ = -1;  // first slot of the routines hosted here in the routine list
 };
+
+inline Behaviour* Component::AsBehaviour() {
+  return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr;
+}
+inline const Behaviour* Component::AsBehaviour() const {
+  return isBehaviour_ ? static_cast<const Behaviour*>(this) : nullptr;
+}
 
 }  // namespace platform

@@ -82,49 +82,93 @@ RoutineRunner::~RoutineRunner() {
     if (e.frame) e.frame.destroy();
 }
 
+namespace {
+uint32_t SlotOf(uint64_t id) {
+  return static_cast<uint32_t>(id & 0xFFFFFFFFu);
+}
+bool Timed(RoutineWait::Kind kind) {
+  return kind == RoutineWait::Kind::GameSeconds || kind == RoutineWait::Kind::RealSeconds;
+}
+}  // namespace
+
 RoutineHandle RoutineRunner::Start(Behaviour& host, Routine routine) {
   auto frame = routine.Release();
   if (!frame) return {};
-  const uint64_t id = nextId_++;
   frame.promise().runner = this;
-  entries_.push_back({frame, Handle<Behaviour>(&host), &host, id, false, false});
-  ++host.routineCount_;
-  Resume(entries_.size() - 1);
-  // Ended and stopped entries are dropped in the next ResumeReady, so that starting or stopping
-  // many routines costs no repeated walks over the list.
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(entries_.size());
+    entries_.emplace_back();
+  }
+  Entry& e = entries_[slot];
+  e.frame = frame;
+  e.host = Handle<Behaviour>(&host);
+  e.id = (nextSerial_++ << 32) | slot;
+  e.wake = 0;
+  e.stopped = false;
+  e.running = false;
+  // Linked in front of the host's other routines.
+  e.hostPrev = -1;
+  e.hostNext = host.routineHead_;
+  if (host.routineHead_ >= 0) entries_[static_cast<uint32_t>(host.routineHead_)].hostPrev =
+                                  static_cast<int32_t>(slot);
+  host.routineHead_ = static_cast<int32_t>(slot);
+  ++live_;
+  const uint64_t id = e.id;
+  Resume(slot);
+  // Ended and stopped routines are destroyed in the next ResumeReady, so that starting or
+  // stopping many routines costs no repeated walks over the list.
   return RoutineHandle{id};
 }
 
 RoutineRunner::Entry* RoutineRunner::Find(uint64_t id) {
-  for (Entry& e : entries_)
-    if (e.id == id) return &e;
-  return nullptr;
+  const uint32_t slot = SlotOf(id);
+  if (id == 0 || slot >= entries_.size() || entries_[slot].id != id || !entries_[slot].frame)
+    return nullptr;
+  return &entries_[slot];
 }
 
 const RoutineRunner::Entry* RoutineRunner::Find(uint64_t id) const {
-  for (const Entry& e : entries_)
-    if (e.id == id) return &e;
-  return nullptr;
+  const uint32_t slot = SlotOf(id);
+  if (id == 0 || slot >= entries_.size() || entries_[slot].id != id || !entries_[slot].frame)
+    return nullptr;
+  return &entries_[slot];
+}
+
+bool RoutineRunner::Current(uint64_t id, uint32_t wake) const {
+  const Entry* e = Find(id);
+  return e && e->wake == wake && !e->stopped;
+}
+
+void RoutineRunner::MarkStopped(Entry& e) {
+  if (e.stopped) return;
+  e.stopped = true;
+  stoppedIds_.push_back(e.id);
 }
 
 void RoutineRunner::Stop(RoutineHandle routine) {
-  if (Entry* e = Find(routine.id)) e->stopped = true;
+  if (Entry* e = Find(routine.id)) MarkStopped(*e);
 }
 
 void RoutineRunner::StopAll(const Behaviour& host) {
-  if (host.routineCount_ == 0) return;
-  for (Entry& e : entries_)
-    if (e.hostKey == &host) e.stopped = true;
+  for (int32_t slot = host.routineHead_; slot >= 0;) {
+    Entry& e = entries_[static_cast<uint32_t>(slot)];
+    MarkStopped(e);
+    slot = e.hostNext;
+  }
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle routine) const {
   const Entry* e = Find(routine.id);
-  return e && !e->stopped && e->frame && !e->frame.done();
+  return e && !e->stopped && e->host && !e->frame.done();
 }
 
 size_t RoutineRunner::runningCount() const {
   return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-    return !e.stopped && e.frame && !e.frame.done();
+    return e.frame && !e.stopped && e.host && !e.frame.done();
   }));
 }
 
@@ -147,46 +191,119 @@ bool RoutineRunner::Ready(const Entry& e) const {
   return true;
 }
 
-void RoutineRunner::Resume(size_t index) {
-  // Entries may be appended while the step runs, so the entry is found again afterwards by id.
-  const uint64_t id = entries_[index].id;
-  auto frame = entries_[index].frame;
-  entries_[index].running = true;
-  ++depth_;
+void RoutineRunner::PushTimer(std::vector<Timer>& queue, const Entry& e) {
+  queue.push_back({e.frame.promise().wait.until, e.id, e.wake});
+  std::push_heap(queue.begin(), queue.end(), TimerLater{});
+}
+
+void RoutineRunner::Enqueue(Entry& e) {
+  ++e.wake;
+  switch (e.frame.promise().wait.kind) {
+    case RoutineWait::Kind::GameSeconds:
+      PushTimer(gameTimers_, e);
+      break;
+    case RoutineWait::Kind::RealSeconds:
+      PushTimer(realTimers_, e);
+      break;
+    default:
+      polled_.push_back({e.id, e.wake});
+      break;
+  }
+}
+
+void RoutineRunner::Resume(uint32_t slot) {
+  // Entries may be appended while the step runs (entries_ may move), so the slot is read again
+  // afterwards.
+  auto frame = entries_[slot].frame;
+  entries_[slot].running = true;
   frame.resume();
-  --depth_;
-  Entry* e = Find(id);
-  e->running = false;
-  if (frame.done()) e->stopped = true;
+  Entry& e = entries_[slot];
+  e.running = false;
+  if (frame.done())
+    MarkStopped(e);
+  else if (!e.stopped)
+    Enqueue(e);
+}
+
+void RoutineRunner::Free(uint32_t slot) {
+  Entry& e = entries_[slot];
+  e.frame.destroy();
+  e.frame = {};
+  if (e.hostPrev >= 0) {
+    entries_[static_cast<uint32_t>(e.hostPrev)].hostNext = e.hostNext;
+  } else if (Behaviour* host = e.host.get()) {
+    host->routineHead_ = e.hostNext;
+  }
+  if (e.hostNext >= 0) entries_[static_cast<uint32_t>(e.hostNext)].hostPrev = e.hostPrev;
+  e.host.Reset();
+  e.hostPrev = e.hostNext = -1;
+  e.id = 0;
+  freeSlots_.push_back(slot);
+  --live_;
+}
+
+// Drops the records of waits that are over or of routines that are gone, once they outnumber the
+// live ones (each routine has at most one current record).
+void RoutineRunner::PruneTimers(std::vector<Timer>& queue) {
+  if (queue.size() < 64 || queue.size() < 2 * live_) return;
+  queue.erase(std::remove_if(queue.begin(), queue.end(),
+                             [&](const Timer& t) { return !Current(t.id, t.wake); }),
+              queue.end());
+  std::make_heap(queue.begin(), queue.end(), TimerLater{});
 }
 
 void RoutineRunner::ResumeReady() {
-  // Routines started during this pass wait for the next frame.
-  const size_t count = entries_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Entry& e = entries_[i];
-    if (e.stopped || !e.host) {
-      e.stopped = true;
+  // This frame's candidates: every routine waiting for a frame or a condition, and the timed ones
+  // now due. Routines started or suspended during this pass wait for the next frame.
+  candidates_.clear();
+  candidates_.swap(polled_);
+  const double gameNow = clock_.time() + kTimeEpsilon;
+  const double realNow = clock_.unscaledTime() + kTimeEpsilon;
+  for (auto* queue : {&gameTimers_, &realTimers_}) {
+    const double now = queue == &gameTimers_ ? gameNow : realNow;
+    while (!queue->empty() && now >= queue->front().until) {
+      std::pop_heap(queue->begin(), queue->end(), TimerLater{});
+      const Timer t = queue->back();
+      queue->pop_back();
+      if (Current(t.id, t.wake)) candidates_.push_back({t.id, t.wake});
+    }
+  }
+  // The order in which they were started, as if every routine were looked at in turn.
+  std::sort(candidates_.begin(), candidates_.end(),
+            [](const Candidate& a, const Candidate& b) { return a.id < b.id; });
+  for (const Candidate& c : candidates_) {
+    Entry* e = Find(c.id);
+    if (!e || e->wake != c.wake || e->stopped) continue;
+    if (!e->host) {
+      MarkStopped(*e);
       continue;
     }
-    if (!Ready(e)) continue;
-    Resume(i);
-  }
-  Compact();
-}
-
-void RoutineRunner::Compact() {
-  auto keep = entries_.begin();
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if ((it->stopped || !it->host) && !it->running) {
-      it->frame.destroy();
-      if (Behaviour* host = it->host.get()) --host->routineCount_;
+    if (!Ready(*e)) {
+      // Still waiting: back to its queue under the same record.
+      const RoutineWait::Kind kind = e->frame.promise().wait.kind;
+      if (Timed(kind))
+        PushTimer(kind == RoutineWait::Kind::GameSeconds ? gameTimers_ : realTimers_, *e);
+      else
+        polled_.push_back(c);
       continue;
     }
-    if (keep != it) *keep = std::move(*it);
-    ++keep;
+    Resume(SlotOf(c.id));
   }
-  entries_.erase(keep, entries_.end());
+  candidates_.clear();
+  // Stopped and ended routines are destroyed now (a frame whose step is running stays listed).
+  size_t kept = 0;
+  for (size_t i = 0; i < stoppedIds_.size(); ++i) {
+    Entry* e = Find(stoppedIds_[i]);
+    if (!e) continue;
+    if (e->running) {
+      stoppedIds_[kept++] = stoppedIds_[i];
+      continue;
+    }
+    Free(SlotOf(stoppedIds_[i]));
+  }
+  stoppedIds_.resize(kept);
+  PruneTimers(gameTimers_);
+  PruneTimers(realTimers_);
 }
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {

@@ -43,7 +43,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner_ = this;
   components_.push_back(std::move(component));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) scenes().lifecycle().OnBehaviourAdded(*b);
+  if (auto* b = raw->AsBehaviour()) scenes().lifecycle().OnBehaviourAdded(*b);
   return raw;
 }
 

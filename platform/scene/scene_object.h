@@ -4,9 +4,13 @@
 // never with new.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -23,6 +27,44 @@ enum class HideFlags : uint32_t {
   None = 0,
   HideInHierarchy = 1,  // left out of hierarchy listings, with everything below it
 };
+
+namespace detail {
+// Component lookups by type without a dynamic cast per component: for each requested type T, the
+// answer for every concrete component class met so far (the offset from Component to T, or none),
+// found by one dynamic cast the first time a class is met. Offsets are fixed per class, since no
+// component class inherits virtually.
+template <class T>
+class ComponentCast {
+ public:
+  static T* From(Component* c) {
+    const std::type_info* type = &typeid(*c);
+    if constexpr (std::is_base_of_v<Component, T>)
+      if (type == &typeid(T)) return static_cast<T*>(c);
+    auto& known = Known();
+    auto it = std::lower_bound(known.begin(), known.end(), type,
+                               [](const Seen& s, const std::type_info* t) { return s.type < t; });
+    if (it == known.end() || it->type != type) {
+      T* cast = dynamic_cast<T*>(c);
+      const std::ptrdiff_t offset =
+          cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(c) : kNotA;
+      it = known.insert(it, Seen{type, offset});
+    }
+    if (it->offset == kNotA) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->offset);
+  }
+
+ private:
+  static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  struct Seen {
+    const std::type_info* type;
+    std::ptrdiff_t offset;
+  };
+  static std::vector<Seen>& Known() {
+    static std::vector<Seen> known;  // sorted by type
+    return known;
+  }
+};
+}  // namespace detail
 
 class SceneObject : public Object {
  public:
@@ -65,13 +107,13 @@ class SceneObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentCast<T>::From(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentCast<T>::From(c.get())) out.push_back(t);
   }
   // This object and its descendants, depth first in child order.
   template <class T>

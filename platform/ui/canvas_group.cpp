@@ -13,7 +13,7 @@ void ForEachGroup(const SceneObject& object, F&& visit) {
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
     bool stop = false;
     for (auto& c : t->gameObject().components()) {
-      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      const auto* g = detail::ComponentCast<CanvasGroup>::From(c.get());
       if (!g || !g->enabled()) continue;
       if (!visit(*g)) return;
       if (g->ignoreParentGroups) stop = true;

@@ -30,16 +30,52 @@ float Now(const SceneManager& scenes) {
   return scenes.clock().unscaledTime();
 }
 
-// Every active object of every loaded scene, depth first, without copying the root lists (the
-// visitor here changes nothing).
-template <class F>
-void VisitActiveObjects(const SceneManager& scenes, F&& visit) {
-  for (auto& scene : scenes.allScenes())
-    for (SceneObject* root : scene->GetRootGameObjects())
-      root->VisitDepthFirst(false, [&](const SceneObject& o) {
-        visit(const_cast<SceneObject&>(o));
-        return true;
-      });
+// Where an object stands in the depth-first order of all loaded scenes: its scene's place in the
+// scene list, then the sibling places on the way down from its root.
+int SceneIndex(const SceneManager& scenes, const Scene* scene) {
+  const auto& all = scenes.allScenes();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].get() == scene) return static_cast<int>(i);
+  return -1;
+}
+
+int RootIndex(const SceneObject& root) {
+  const auto& roots = root.scene()->GetRootGameObjects();
+  return static_cast<int>(std::find(roots.begin(), roots.end(), &root) - roots.begin());
+}
+
+int Depth(const Transform* t) {
+  int depth = 0;
+  for (; t->parent(); t = t->parent()) ++depth;
+  return depth;
+}
+
+// Whether `a` comes before `b` in that order (an ancestor before its descendants).
+bool HierarchyBefore(const SceneManager& scenes, const SceneObject& a, const SceneObject& b) {
+  const Transform* ta = &a.transform();
+  const Transform* tb = &b.transform();
+  int da = Depth(ta), db = Depth(tb);
+  while (da > db) ta = ta->parent(), --da;
+  while (db > da) tb = tb->parent(), --db;
+  if (ta == tb) return Depth(&a.transform()) < Depth(&b.transform());
+  while (ta->parent() != tb->parent()) ta = ta->parent(), tb = tb->parent();
+  if (ta->parent()) return ta->GetSiblingIndex() < tb->GetSiblingIndex();
+  const SceneObject& ra = ta->gameObject();
+  const SceneObject& rb = tb->gameObject();
+  if (ra.scene() != rb.scene())
+    return SceneIndex(scenes, ra.scene()) < SceneIndex(scenes, rb.scene());
+  return RootIndex(ra) < RootIndex(rb);
+}
+
+// The graphic of an object that pointer routing tries: its first active, enabled graphic that
+// takes raycasts.
+bool FirstRaycastGraphic(const SceneObject& object, const Graphic& graphic) {
+  for (auto& c : object.components()) {
+    if (c.get() == &graphic) return true;
+    auto* g = detail::ComponentCast<Graphic>::From(c.get());
+    if (g && g->raycastTarget && g->isActiveAndEnabled()) return false;
+  }
+  return false;
 }
 
 bool TakesRaycasts(SceneObject& object, const Graphic& graphic, glm::vec2 point, int& order) {
@@ -99,24 +135,25 @@ const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
 
 void EventSystem::RaycastAll(glm::vec2 point, std::vector<RaycastResult>& results) const {
   results.clear();
-  int depth = 0;
-  VisitActiveObjects(gameObject().scenes(), [&](SceneObject& o) {
-    ++depth;
-    for (auto& c : o.components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
-      int order = 0;
-      if (TakesRaycasts(o, *g, point, order)) {
-        RaycastResult& r = results.emplace_back();
-        r.gameObject = &o;
-        r.graphic = g;
-        r.sortingOrder = order;
-        r.depth = depth;
-        r.screenPosition = point;
-      }
-      break;  // one graphic per object
-    }
+  const SceneManager& scenes = gameObject().scenes();
+  for (Graphic* g : Graphic::All()) {
+    if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+    SceneObject& o = g->gameObject();
+    if (&o.scenes() != &scenes || SceneIndex(scenes, o.scene()) < 0) continue;
+    if (!FirstRaycastGraphic(o, *g)) continue;
+    int order = 0;
+    if (!TakesRaycasts(o, *g, point, order)) continue;
+    RaycastResult& r = results.emplace_back();
+    r.gameObject = &o;
+    r.graphic = g;
+    r.sortingOrder = order;
+    r.screenPosition = point;
+  }
+  // Hierarchy order among the hits (later on top), then sorting order first.
+  std::sort(results.begin(), results.end(), [&](const RaycastResult& a, const RaycastResult& b) {
+    return HierarchyBefore(scenes, *a.gameObject.get(), *b.gameObject.get());
   });
+  for (size_t i = 0; i < results.size(); ++i) results[i].depth = static_cast<int>(i) + 1;
   std::sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
     return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.depth > b.depth;
   });
@@ -298,7 +335,7 @@ void EventSystem::SendCancel() {
 }
 
 bool ExecuteEvents::CanReceive(const Component& component) {
-  if (auto* b = dynamic_cast<const Behaviour*>(&component)) return b->isActiveAndEnabled();
+  if (const Behaviour* b = component.AsBehaviour()) return b->isActiveAndEnabled();
   return component.gameObject().activeInHierarchy();
 }
 

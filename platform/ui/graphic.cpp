@@ -9,6 +9,29 @@
 
 namespace platform {
 
+namespace {
+std::vector<Graphic*>& Graphics() {
+  static std::vector<Graphic*> graphics;
+  return graphics;
+}
+}  // namespace
+
+Graphic::Graphic() {
+  allSlot_ = Graphics().size();
+  Graphics().push_back(this);
+}
+
+Graphic::~Graphic() {
+  std::vector<Graphic*>& graphics = Graphics();
+  graphics[allSlot_] = graphics.back();
+  graphics[allSlot_]->allSlot_ = allSlot_;
+  graphics.pop_back();
+}
+
+const std::vector<Graphic*>& Graphic::All() {
+  return Graphics();
+}
+
 RectTransform* Graphic::rectTransform() const {
   return GetComponent<RectTransform>();
 }

@@ -2,6 +2,8 @@
 // The drawn opacity is color.a times the combined alpha of the canvas groups above it.
 #pragma once
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "platform/base/color.h"
@@ -14,6 +16,13 @@ class RectTransform;
 
 class Graphic : public Behaviour {
  public:
+  Graphic();
+  ~Graphic() override;
+
+  // Every graphic that exists, in no particular order: the pointer targets the event system
+  // tries, kept up to date as graphics are made and deleted, so that no scene walk is needed.
+  static const std::vector<Graphic*>& All();
+
   Color color = Color::white();
   // Whether pointer routing may pick this graphic.
   bool raycastTarget = true;
@@ -27,6 +36,9 @@ class Graphic : public Behaviour {
   // Whether a screen point (pixels, origin lower-left) falls on this graphic's rectangle, seen
   // straight down the view axis as an overlay canvas is.
   virtual bool Raycast(glm::vec2 screenPoint) const;
+
+ private:
+  size_t allSlot_ = 0;  // index in All()
 };
 
 }  // namespace platform

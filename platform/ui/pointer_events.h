@@ -130,7 +130,7 @@ struct ExecuteEvents {
     // By index: a handler may add components; removals wait for the end of the frame.
     for (size_t i = 0; alive && i < target->components().size(); ++i) {
       Component* c = target->components()[i].get();
-      auto* handler = dynamic_cast<H*>(c);
+      auto* handler = detail::ComponentCast<H>::From(c);
       if (!handler || !CanReceive(*c)) continue;
       any = true;
       call(*handler);
@@ -143,7 +143,7 @@ struct ExecuteEvents {
     for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent()) {
       SceneObject& o = t->gameObject();
       for (auto& c : o.components())
-        if (dynamic_cast<H*>(c.get()) && CanReceive(*c)) return &o;
+        if (detail::ComponentCast<H>::From(c.get()) && CanReceive(*c)) return &o;
     }
     return nullptr;
   }

@@ -111,7 +111,7 @@ bool RectTransform::CheckDimensions() {
   if (!changed) return false;
   std::vector<Handle<Behaviour>> receivers;
   for (auto& c : gameObject().components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    if (auto* b = c->AsBehaviour()) receivers.emplace_back(b);
   for (auto& h : receivers)
     if (Behaviour* b = h.get(); b && b->isActiveAndEnabled()) b->OnRectTransformDimensionsChange();
   return true;

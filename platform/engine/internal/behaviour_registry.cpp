@@ -44,13 +44,15 @@ void BehaviourRegistry::Activate(SceneObject& root) {
     SceneObject* o = handle.get();
     if (!o || !o->activeInHierarchy()) continue;
     for (size_t i = 0; i < o->components().size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(o->components()[i].get());
+      auto* b = o->components()[i]->AsBehaviour();
       if (!b || b->destroyRequested()) continue;
       Handle<Behaviour> alive(b);
       if (!b->awoken_) {
         b->awoken_ = true;
         b->registered_ = true;
         b->creationIndex_ = nextCreationIndex_++;
+        b->pending_ = true;
+        b->slot_ = added_.size();
         added_.push_back(b);
         b->Awake();
         if (!alive || !o->activeInHierarchy()) continue;
@@ -69,7 +71,7 @@ void BehaviourRegistry::OnActivationChanged(SceneObject& object, bool nowActive)
   std::vector<Handle<Behaviour>> toDisable;
   object.VisitDepthFirst(true, [&](const SceneObject& o) {
     for (auto& c : o.components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) toDisable.emplace_back(b);
+      if (auto* b = c->AsBehaviour(); b && b->awoken_) toDisable.emplace_back(b);
     return true;
   });
   for (auto& h : toDisable) {
@@ -90,7 +92,11 @@ void BehaviourRegistry::OnBehaviourEnabledChanged(Behaviour& b) {
 
 void BehaviourRegistry::CallEnable(Behaviour& b) {
   b.enableCalled_ = true;
-  if (!b.started_) startQueue_.push_back(&b);
+  if (!b.started_ && !b.startQueued_) {
+    b.startQueued_ = true;
+    b.startSlot_ = startQueue_.size();
+    startQueue_.push_back(&b);
+  }
   b.OnEnable();
 }
 
@@ -102,15 +108,18 @@ void BehaviourRegistry::CallDisable(Behaviour& b) {
 void BehaviourRegistry::RemoveBehaviour(Behaviour& b) {
   if (!b.registered_) return;
   b.registered_ = false;
-  auto it = std::find(added_.begin(), added_.end(), &b);
-  if (it != added_.end()) {
-    added_.erase(it);
+  // Every list knows the behaviour's place in it, so that removing many costs no searches.
+  if (b.pending_) {
+    b.pending_ = false;
+    added_[b.slot_] = nullptr;
   } else if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) {
     behaviours_[b.slot_] = nullptr;
     behavioursDirty_ = true;
   }
-  auto s = std::find(startQueue_.begin(), startQueue_.end(), &b);
-  if (s != startQueue_.end()) *s = nullptr;
+  if (b.startQueued_) {
+    b.startQueued_ = false;
+    startQueue_[b.startSlot_] = nullptr;
+  }
   routines_.StopAll(b);
 }
 
@@ -119,7 +128,11 @@ void BehaviourRegistry::RemoveBehaviour(Behaviour& b) {
 // New behaviours join the list between phases, never while a phase walks it.
 void BehaviourRegistry::MergeAdded() {
   if (added_.empty()) return;
+  added_.erase(std::remove(added_.begin(), added_.end(), nullptr), added_.end());
+  for (Behaviour* b : added_) b->pending_ = false;
+  if (added_.empty()) return;
   CompactBehaviours();
+  phasesStale_ = true;
   std::sort(added_.begin(), added_.end(), RunsBeforePtr);
   const size_t mid = behaviours_.size();
   behaviours_.insert(behaviours_.end(), added_.begin(), added_.end());
@@ -132,6 +145,7 @@ void BehaviourRegistry::MergeAdded() {
 void BehaviourRegistry::CompactBehaviours() {
   if (!behavioursDirty_) return;
   behavioursDirty_ = false;
+  phasesStale_ = true;
   behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr),
                     behaviours_.end());
   for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
@@ -143,6 +157,7 @@ void BehaviourRegistry::RunPendingStarts() {
     std::vector<Behaviour*> raw;
     raw.swap(startQueue_);
     raw.erase(std::remove(raw.begin(), raw.end(), nullptr), raw.end());
+    for (Behaviour* b : raw) b->startQueued_ = false;
     std::sort(raw.begin(), raw.end(), RunsBeforePtr);
     // Handles, because a Start may destroy behaviours later in the batch.
     std::vector<Handle<Behaviour>> batch(raw.begin(), raw.end());
@@ -155,27 +170,60 @@ void BehaviourRegistry::RunPendingStarts() {
   }
 }
 
+// The run-order slots of the behaviours that have the phase's step, made again when the list or
+// a behaviour's steps changed.
+const std::vector<uint32_t>& BehaviourRegistry::PhaseList(int phase) {
+  if (phasesStale_) {
+    phasesStale_ = false;
+    for (auto& stale : phaseStale_) stale = true;
+  }
+  std::vector<uint32_t>& list = phases_[phase];
+  if (phaseStale_[phase]) {
+    phaseStale_[phase] = false;
+    const uint8_t missing = PhaseBit(phase);
+    list.clear();
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+      if (const Behaviour* b = behaviours_[i]; b && !(b->missingSteps_ & missing))
+        list.push_back(static_cast<uint32_t>(i));
+  }
+  return list;
+}
+
+uint8_t BehaviourRegistry::PhaseBit(int phase) {
+  return phase == kFixedPhase ? Behaviour::kNoFixedUpdate
+         : phase == kUpdatePhase ? Behaviour::kNoUpdate
+                                 : Behaviour::kNoLateUpdate;
+}
+
 template <class F>
-void BehaviourRegistry::ForEachStarted(F&& call) {
+void BehaviourRegistry::ForEachStarted(int phase, F&& call) {
   MergeAdded();
   RunPendingStarts();
-  const size_t count = behaviours_.size();
+  const std::vector<uint32_t>& list = PhaseList(phase);
+  const uint8_t missing = PhaseBit(phase);
+  // Only nulled while walking: the list and the slots stay as they are until the next phase.
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->enableCalled_ && b->started_) call(*b);
+    Behaviour* b = behaviours_[list[i]];
+    if (!b || !b->enableCalled_ || !b->started_) continue;
+    if (b->missingSteps_ & missing) {
+      phaseStale_[phase] = true;  // its first call found no step: left out from now on
+      continue;
+    }
+    call(*b);
   }
 }
 
 void BehaviourRegistry::FixedUpdate() {
-  ForEachStarted([](Behaviour& b) { b.FixedUpdate(); });
+  ForEachStarted(kFixedPhase, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void BehaviourRegistry::Update() {
-  ForEachStarted([](Behaviour& b) { b.Update(); });
+  ForEachStarted(kUpdatePhase, [](Behaviour& b) { b.Update(); });
 }
 
 void BehaviourRegistry::LateUpdate() {
-  ForEachStarted([](Behaviour& b) { b.LateUpdate(); });
+  ForEachStarted(kLatePhase, [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void BehaviourRegistry::SendApplicationQuit() {
@@ -195,7 +243,7 @@ void BehaviourRegistry::SendTriggerEnter(SceneObject& target, Collider& other) {
   if (!target.activeInHierarchy()) return;
   std::vector<Handle<Behaviour>> receivers;
   for (auto& c : target.components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) receivers.emplace_back(b);
+    if (auto* b = c->AsBehaviour(); b && b->awoken_) receivers.emplace_back(b);
   // A receiver may destroy the other collider at once; later receivers then get nothing.
   Handle<Collider> otherAlive(&other);
   for (auto& h : receivers) {
@@ -263,7 +311,7 @@ void BehaviourRegistry::DeleteTree(SceneObject* object) {
   object->VisitDepthFirst(true, [&](const SceneObject& o) {
     const_cast<SceneObject&>(o).destroyRequested_ = true;
     for (auto& c : o.components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) doomed.emplace_back(b);
+      if (auto* b = c->AsBehaviour(); b && b->awoken_) doomed.emplace_back(b);
     return true;
   });
   for (auto& h : doomed)
@@ -278,7 +326,7 @@ void BehaviourRegistry::DeleteTree(SceneObject* object) {
 }
 
 void BehaviourRegistry::DeleteComponent(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c); b && b->awoken_) {
+  if (auto* b = c->AsBehaviour(); b && b->awoken_) {
     if (b->enableCalled_) CallDisable(*b);
     RemoveBehaviour(*b);
     b->OnDestroy();

@@ -63,8 +63,11 @@ class BehaviourRegistry final : public BehaviourLifecycle {
   void DeleteAll(SceneManager& scenes);
 
  private:
+  static constexpr int kFixedPhase = 0, kUpdatePhase = 1, kLatePhase = 2;
   template <class F>
-  void ForEachStarted(F&& call);
+  void ForEachStarted(int phase, F&& call);
+  const std::vector<uint32_t>& PhaseList(int phase);
+  static uint8_t PhaseBit(int phase);
   void RunPendingStarts();
   void CallEnable(Behaviour& b);
   void CallDisable(Behaviour& b);
@@ -79,8 +82,13 @@ class BehaviourRegistry final : public BehaviourLifecycle {
   // Live behaviours in run order; removed ones become null and are compacted at the end of the
   // frame. New behaviours wait in added_ until the next phase.
   std::vector<Behaviour*> behaviours_;
-  std::vector<Behaviour*> added_;
-  std::vector<Behaviour*> startQueue_;
+  std::vector<Behaviour*> added_;       // nulled when removed before joining
+  std::vector<Behaviour*> startQueue_;  // nulled when removed before starting
+  // Per phase (fixed, per-frame, after-update): the slots in behaviours_ of those that have the
+  // step, in run order; stale once behaviours_ is re-indexed or a step is found missing.
+  std::vector<uint32_t> phases_[3];
+  bool phaseStale_[3] = {true, true, true};
+  bool phasesStale_ = true;
   uint64_t nextCreationIndex_ = 1;
   bool behavioursDirty_ = false;
 
