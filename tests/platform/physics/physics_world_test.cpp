@@ -221,6 +221,29 @@ TEST_F(PhysicsWorldTest, CollidersAndObjectsDestroyedBetweenSteps) {
   EXPECT_EQ(engine.physics().colliderCount(), 1u);
 }
 
+// Colliders switched off and on and destroyed in a mixed order: every one still enabled, and only
+// those, meets the trigger, whichever list places the bookkeeping moved them through.
+TEST_F(PhysicsWorldTest, ManyCollidersSwitchedAndDestroyedInAnyOrder) {
+  Ball("trigger", 0, true);
+  std::vector<SceneObject*> walkers;
+  for (int i = 0; i < 20; ++i) walkers.push_back(Ball("w" + std::to_string(i), 0.1f));
+  EXPECT_EQ(StepContacts().size(), 40u);
+  for (int i = 0; i < 20; i += 2) walkers[i]->GetComponent<Collider>()->SetEnabled(false);
+  for (int i : {0, 3, 4, 9, 19}) engine.DestroyImmediate(walkers[i]->GetComponent<Collider>());
+  for (int i : {2, 6}) walkers[i]->GetComponent<Collider>()->SetEnabled(true);
+  walkers[7]->GetComponent<Collider>()->SetEnabled(true);  // already enabled: no change
+  EXPECT_EQ(engine.physics().colliderCount(), 16u);
+  for (SceneObject* w : walkers) MoveTo(w, 5);  // leave, then come back: every contact is new
+  EXPECT_EQ(StepContacts(), Contacts{});
+  for (SceneObject* w : walkers) MoveTo(w, 0.1f);
+  std::set<std::string> expected;
+  for (int i : {1, 2, 5, 6, 7, 11, 13, 15, 17}) expected.insert("w" + std::to_string(i) + "<-trigger");
+  std::set<std::string> reached;
+  for (const std::string& c : StepContacts())
+    if (c.rfind("trigger<-", 0) != 0) reached.insert(c);
+  EXPECT_EQ(reached, expected);
+}
+
 // What a trigger callback does to the other side of its contact.
 struct ReactionCase {
   const char* name;

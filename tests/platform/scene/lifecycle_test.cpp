@@ -74,6 +74,80 @@ TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
                                           "plainB.Update", "late.Update"}));
 }
 
+// Behaviours that have only some of the per-frame steps; the frame calls each step only on those
+// that have it, in run order, while others come and go between frames.
+class UpdateOnly : public Behaviour {
+ public:
+  UpdateOnly(CallLog* log, std::string tag, int order = 0) : log_(log), tag_(std::move(tag)), order_(order) {}
+  int ExecutionOrder() const override { return order_; }
+
+ protected:
+  void Update() override { log_->push_back(tag_ + ".Update"); }
+
+ private:
+  CallLog* log_;
+  std::string tag_;
+  int order_;
+};
+class LateOnly : public Behaviour {
+ public:
+  LateOnly(CallLog* log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+
+ protected:
+  void LateUpdate() override { log_->push_back(tag_ + ".LateUpdate"); }
+
+ private:
+  CallLog* log_;
+  std::string tag_;
+};
+class NoSteps : public Behaviour {};
+
+TEST_F(LifecycleTest, PerFrameStepsReachThoseThatHaveThemAsOthersComeAndGo) {
+  std::vector<SceneObject*> bare;
+  for (int i = 0; i < 5; ++i) bare.push_back(engine.CreateObject("bare"));
+  for (SceneObject* o : bare) o->AddComponent<NoSteps>();
+  SceneObject* a = engine.CreateObject("a");
+  a->AddComponent<UpdateOnly>(&log, "a");
+  engine.CreateObject("b")->AddComponent<LateOnly>(&log, "b");
+  engine.CreateObject("c")->AddComponent<UpdateOnly>(&log, "c", -5);
+  engine.Step(0.02f);
+  EXPECT_EQ(log, (CallLog{"c.Update", "a.Update", "b.LateUpdate"}));
+  log.clear();
+  engine.Step(0.02f);
+  EXPECT_EQ(log, (CallLog{"c.Update", "a.Update", "b.LateUpdate"}));
+
+  // Some go (the list closes up), new ones come between them in run order.
+  engine.Destroy(bare[1]);
+  engine.Destroy(bare[3]);
+  engine.Destroy(a);
+  engine.Step(0.02f);
+  engine.CreateObject("d")->AddComponent<UpdateOnly>(&log, "d", -10);
+  engine.CreateObject("e")->AddComponent<LateOnly>(&log, "e");
+  engine.CreateObject("f")->AddComponent<NoSteps>();
+  log.clear();
+  engine.Step(0.02f);
+  EXPECT_EQ(log, (CallLog{"d.Update", "c.Update", "b.LateUpdate", "e.LateUpdate"}));
+}
+
+// Many behaviours made and destroyed before they joined the frame, or before their first start,
+// leave the others in their order and never run themselves.
+TEST_F(LifecycleTest, BehavioursGoneBeforeTheirFirstFrameNeverRun) {
+  std::vector<SceneObject*> made;
+  for (int i = 0; i < 8; ++i) {
+    made.push_back(engine.CreateObject("o" + std::to_string(i)));
+    made.back()->AddComponent<Recorder>(&log, "o" + std::to_string(i));
+  }
+  for (int i : {0, 3, 4, 7}) engine.DestroyImmediate(made[i]);
+  for (int i : {5}) engine.Destroy(made[i]);  // still answers this frame: it starts and runs once
+  log.clear();
+  engine.Step(0.01f);
+  EXPECT_EQ(Only(log, "Start"), (CallLog{"o1.Start", "o2.Start", "o5.Start", "o6.Start"}));
+  EXPECT_EQ(Only(log, "Update"), (CallLog{"o1.Update", "o2.Update", "o5.Update", "o6.Update"}));
+  log.clear();
+  engine.Step(0.01f);
+  EXPECT_EQ(Only(log, "Update"), (CallLog{"o1.Update", "o2.Update", "o6.Update"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivation) {
   SceneObject* parent = engine.CreateObject("parent");
   SceneObject* child = engine.CreateObject("child");

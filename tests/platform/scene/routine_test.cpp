@@ -137,6 +137,63 @@ TEST_F(RoutineTest, EndsWhenHostIsDestroyedOrDeactivated) {
   EXPECT_EQ(engine.routines().runningCount(), 0u);
 }
 
+// Routines whose waits end in the same frame resume in the order they were started, whatever
+// their waits were; a routine stopped long before its wait ends is freed at once and its handle
+// stays harmless when its place is reused.
+TEST_F(RoutineTest, DueRoutinesResumeInStartOrderAndStoppedOnesAreFreed) {
+  auto waits = [this](std::string name, float first, float second) -> Routine {
+    co_await WaitForSeconds{first};
+    if (second > 0) co_await WaitForSeconds{second};
+    host->steps.push_back(name);
+  };
+  auto frames = [this](std::string name) -> Routine {
+    co_await NextFrame{};
+    co_await NextFrame{};
+    co_await NextFrame{};
+    co_await NextFrame{};
+    co_await NextFrame{};
+    host->steps.push_back(name);
+  };
+  host->StartCoroutine(waits("a", 0.1f, 0));
+  host->StartCoroutine(waits("b", 0.04f, 0.06f));
+  host->StartCoroutine(frames("c"));
+  host->StartCoroutine(waits("d", 0.02f, 0.08f));
+  const RoutineHandle hour = host->StartCoroutine(waits("never", 3600, 0));
+  Frames(4);
+  EXPECT_TRUE(host->steps.empty());
+  Frames(1);
+  EXPECT_EQ(host->steps, (std::vector<std::string>{"a", "b", "c", "d"}));
+
+  host->StopCoroutine(hour);
+  EXPECT_FALSE(engine.routines().IsRunning(hour));
+  Frames(1);
+  EXPECT_EQ(engine.routines().runningCount(), 0u);
+  const RoutineHandle next = host->StartCoroutine(host->Forever());
+  EXPECT_FALSE(engine.routines().IsRunning(hour)) << "a reused place is another routine";
+  host->StopCoroutine(hour);
+  EXPECT_TRUE(engine.routines().IsRunning(next));
+}
+
+// Stopping all routines of one host leaves every other host's running, also after routines in
+// the middle of a host's list ended.
+TEST_F(RoutineTest, StopAllReachesOnlyItsHost) {
+  Host* other = engine.CreateObject("other")->AddComponent<Host>();
+  RoutineHandle mine[3], theirs[2];
+  for (auto& r : mine) r = host->StartCoroutine(host->Forever());
+  for (auto& r : theirs) r = other->StartCoroutine(other->Forever());
+  host->StopCoroutine(mine[1]);
+  Frames(1);  // the stopped one is freed and taken out of its host's list
+  host->StopAllCoroutines();
+  for (auto& r : mine) EXPECT_FALSE(engine.routines().IsRunning(r));
+  for (auto& r : theirs) EXPECT_TRUE(engine.routines().IsRunning(r));
+  engine.Destroy(&host->gameObject());
+  Frames(2);
+  EXPECT_EQ(engine.routines().runningCount(), 2u);
+  other->StopAllCoroutines();
+  Frames(1);
+  EXPECT_EQ(engine.routines().runningCount(), 0u);
+}
+
 TEST_F(RoutineTest, DisabledHostKeepsRunning) {
   host->StartCoroutine(host->Forever());
   host->SetEnabled(false);

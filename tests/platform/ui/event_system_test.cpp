@@ -56,6 +56,20 @@ TEST_F(Routing, TopmostReceiverWinsThePress) {
          t.Receiver("B", area);
        },
        {"down B", "up B", "click B"}},
+      {"hierarchy order, not the order of making",
+       [&](Stage& t) {
+         Recorder* first = t.Receiver("A", area);
+         t.Receiver("B", area);
+         first->transform().SetAsLastSibling();
+       },
+       {"down A", "up A", "click A"}},
+      {"a nested receiver under an earlier sibling stays below a later one",
+       [&](Stage& t) {
+         SceneObject* early = t.ui.Place("Early", {0, 0, 1080, 1920});
+         t.Receiver("Late", area);
+         t.Receiver("Deep", area, t.ui.Place("Inner", {0, 0, 1080, 1920}, early));
+       },
+       {"down Late", "up Late", "click Late"}},
       {"child over parent",
        [&](Stage& t) {
          Recorder* parent = t.Receiver("Parent", {0, 0, 1080, 1920});
