@@ -43,6 +43,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner_ = this;
   components_.push_back(std::move(component));
+  NoteStructureChange();
   if (auto* b = raw->AsBehaviour()) scenes().lifecycle().OnBehaviourAdded(*b);
   return raw;
 }
@@ -62,6 +63,7 @@ const std::string& Component::name() const {
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  SceneObject::NoteStructureChange();
   gameObject().scenes().lifecycle().OnBehaviourEnabledChanged(*this);
 }
 

@@ -84,6 +84,14 @@ class SceneObject : public Object {
   // Bits of HideFlags: how tools that show the scene treat this object. Nothing else reads them.
   uint32_t hideFlags = 0;
 
+  // Moves on whenever any object anywhere gains or loses a component, changes parent or is
+  // deleted, or a behaviour is enabled or disabled: what a cached answer about the shape of a
+  // tree (which canvases are roots, whether a subtree holds layout components) is checked
+  // against. Never reused within a run.
+  static uint64_t structureSerial() { return structureSerial_; }
+  // Called by the scene model and the bookkeeping at each such change.
+  static void NoteStructureChange() { ++structureSerial_; }
+
   // --- Activation ---
   bool activeSelf() const { return activeSelf_; }
   // Active itself and all of its ancestors.
@@ -180,6 +188,8 @@ class SceneObject : public Object {
     return true;
   }
   void SetSceneRecursive(Scene* scene);
+
+  static inline uint64_t structureSerial_ = 1;
 
   std::string name_;
   Transform transform_;

@@ -164,6 +164,7 @@ Transform& Transform::root() {
 }
 
 void Transform::DetachFromParent() {
+  SceneObject::NoteStructureChange();
   if (parent_) {
     auto& list = parent_->children_;
     list.erase(std::find(list.begin(), list.end(), this));
@@ -187,7 +188,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const glm::quat worldRot = rotation();
   const glm::vec3 worldScale = lossyScale();
 
-  DetachFromParent();
+  DetachFromParent();  // notes the change
   parent_ = newParent;
   if (newParent) {
     newParent->children_.push_back(this);

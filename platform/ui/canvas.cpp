@@ -7,6 +7,8 @@
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/content_size_fitter.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/rect_transform.h"
 
@@ -25,9 +27,27 @@ Canvas* Canvas::Of(SceneObject& object) {
 }
 
 bool Canvas::isRootCanvas() const {
-  for (Transform* t = transform().parent(); t; t = t->parent())
-    if (Counts(t->gameObject().GetComponent<Canvas>())) return false;
-  return true;
+  const uint64_t serial = SceneObject::structureSerial();
+  if (rootSerial_ != serial) {
+    rootSerial_ = serial;
+    isRoot_ = true;
+    for (Transform* t = transform().parent(); t && isRoot_; t = t->parent())
+      if (Counts(t->gameObject().GetComponent<Canvas>())) isRoot_ = false;
+  }
+  return isRoot_;
+}
+
+bool Canvas::HasLayoutWork() {
+  const uint64_t serial = SceneObject::structureSerial();
+  if (layoutSerial_ != serial) {
+    layoutSerial_ = serial;
+    hasLayoutWork_ = false;
+    gameObject().VisitDepthFirst(true, [&](const SceneObject& o) {
+      hasLayoutWork_ = o.GetComponent<ContentSizeFitter>() || o.GetComponent<LayoutGroup>();
+      return !hasLayoutWork_;
+    });
+  }
+  return hasLayoutWork_;
 }
 
 Canvas* Canvas::rootCanvas() {
@@ -78,7 +98,7 @@ void Canvas::Refresh() {
 }
 
 void Canvas::Rebuild() {
-  if (!isRootCanvas()) return;
+  if (!isRootCanvas() || !HasLayoutWork()) return;
   if (RectTransform* rt = rectTransform()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
 }
 

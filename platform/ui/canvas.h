@@ -66,7 +66,15 @@ class Canvas : public Behaviour {
 
  private:
   void Rebuild();
+  // Whether the subtree holds a content size fitter or a layout group (active or not): without
+  // one, a layout pass changes nothing and is skipped.
+  bool HasLayoutWork();
   float scaleFactor_ = 1;
+  // Answers kept until the shape of the trees changes (SceneObject::structureSerial).
+  mutable uint64_t rootSerial_ = 0;
+  mutable bool isRoot_ = false;
+  uint64_t layoutSerial_ = 0;
+  bool hasLayoutWork_ = false;
 };
 
 // Marks a canvas whose graphics take part in pointer routing. The event system tries the

@@ -331,6 +331,7 @@ void BehaviourRegistry::DeleteComponent(Component* c) {
     RemoveBehaviour(*b);
     b->OnDestroy();
   }
+  SceneObject::NoteStructureChange();
   auto& list = c->gameObject().components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == c) {

@@ -136,5 +136,38 @@ TEST(StackLayoutTest, VerticalStackFromTheTopStretchedAcross) {
   EXPECT_EQ(InParent(*b), Rect(10, 0, 470, 50));
 }
 
+// The frame's layout pass skips canvases without layout components; one added later, a subtree
+// with one moved in, or a canvas that stops being a root is seen at the next frame.
+TEST(StackLayoutTest, TheFramesPassFollowsLayoutComponentsAndCanvasesAsTheyChange) {
+  UiTestScene ui;
+  SceneObject* list = ui.Place("List", {0, 0, 500, 1000});
+  SceneObject* a = ui.Place("A", {0, 0, 100, 100}, list);
+  ui.engine.Step(0.02f);
+  EXPECT_EQ(InParent(*a), Rect(0, 0, 100, 100)) << "nothing lays it out yet";
+
+  list->AddComponent<VerticalLayoutGroup>();
+  ui.engine.Step(0.02f);
+  EXPECT_EQ(InParent(*a), Rect(0, 900, 500, 100)) << "the group added later is laid out";
+
+  // A second canvas with its own group, first on its own, then moved under the first canvas.
+  Canvas* other = ui.MakeCanvas("Other", 0);
+  SceneObject* column = ui.Place("Column", {0, 0, 300, 600}, &other->gameObject());
+  SceneObject* b = ui.Place("B", {0, 0, 50, 50}, column);
+  ui.engine.Step(0.02f);
+  column->AddComponent<VerticalLayoutGroup>()->padding.left = 7;
+  ui.engine.Step(0.02f);
+  EXPECT_EQ(InParent(*b), Rect(7, 550, 293, 50));
+  other->transform().SetParent(&ui.canvas->transform(), false);
+  EXPECT_FALSE(other->isRootCanvas());
+  column->GetComponent<VerticalLayoutGroup>()->padding.left = 11;
+  ui.engine.Step(0.02f);
+  EXPECT_EQ(InParent(*b), Rect(11, 550, 289, 50)) << "laid out by the canvas it moved under";
+  other->transform().SetParent(nullptr, false);
+  EXPECT_TRUE(other->isRootCanvas());
+  ui.canvas->SetEnabled(false);
+  ui.canvas->SetEnabled(true);
+  EXPECT_TRUE(ui.canvas->isRootCanvas());
+}
+
 }  // namespace
 }  // namespace platform
