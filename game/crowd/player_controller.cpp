@@ -21,6 +21,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/physics_world.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/routine_runner.h"
 #include "platform/ui/canvas.h"
@@ -141,9 +142,29 @@ void PlayerController::RotateTowardVelocity() {
 void PlayerController::Move() {
   _velocity.y = 0.0f;
   _velocity.z = _block ? 0.0f : verticalSpeed;
-  glm::vec3 position = _transform->position() + _velocity * platform::engine().clock().deltaTime();
-  position.x = std::clamp(position.x, -xMovementLimit, xMovementLimit);
-  _transform->SetPosition(position);
+  const float dt = platform::engine().clock().deltaTime();
+  const glm::vec3 step = _velocity * dt;
+  // A long frame (a browser tab catching up) would carry the leader past a gate or a block
+  // between two physics steps: the move is cut into pieces no longer than MAX_MOVE_STEP, with a
+  // physics step after each piece but the last (the frame's own steps follow), and the walk
+  // forward ends in the piece where a block starts to hold the crowd.
+  const int pieces =
+      std::max(1, static_cast<int>(std::ceil(glm::length(step) / MAX_MOVE_STEP)));
+  if (pieces == 1) {
+    glm::vec3 position = _transform->position() + step;
+    position.x = std::clamp(position.x, -xMovementLimit, xMovementLimit);
+    _transform->SetPosition(position);
+  } else {
+    const glm::vec3 piece = step / static_cast<float>(pieces);
+    for (int i = 0; i < pieces; ++i) {
+      glm::vec3 move = piece;
+      if (_block) move.z = 0.0f;
+      glm::vec3 position = _transform->position() + move;
+      position.x = std::clamp(position.x, -xMovementLimit, xMovementLimit);
+      _transform->SetPosition(position);
+      if (i + 1 < pieces && InGame()) platform::engine().physics().Step();
+    }
+  }
   _velocity.x = 0.0f;
 }
 

@@ -68,6 +68,9 @@ class PlayerController : public platform::Behaviour {
   void AddPlayerCharacter(int pCount, bool pRepositionCrowd = true);
   // The most followers the crowd holds: a phone walks this many at play speed.
   static constexpr int MAX_FOLLOWERS = 10000;
+  // The longest move of the root between two physics steps, in world units: well under the depth
+  // of a gate's trigger (0.4) and the leader's, so that no contact is stepped over.
+  static constexpr float MAX_MOVE_STEP = 0.3f;
 
   // ---- Readings (tests, debug panel) -----------------------------------------------------------
   int followerCount() const { return _formation.count(); }

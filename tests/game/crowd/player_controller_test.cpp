@@ -220,6 +220,22 @@ TEST_F(BlockHoldTest, SurvivorsKeepTheirSlotsUntilTheRowBreaks) {
 
 // ---- Moving, the ends of a level and the reset --------------------------------------------------
 
+// Frames of a quarter of a second (a browser tab catching up) carry the crowd two units a frame,
+// farther than a gate or a block is deep: every gate on the way is still entered and the crowd
+// still stops at the row, as with short frames.
+TEST_F(PlayerControllerTest, LongFramesStepOverNoGateAndNoBlock) {
+  Load(GateAt(4, "Addition", 2, "First") + ", " + GateAt(6.5f, "Addition", 3, "Second") + ", " +
+       RowAt(11, 3, 2));
+  SetHeadCount(1);
+  Play();
+  for (int i = 0; i < 40 && !crowd->blocked() && crowdZ() < 20.0f; ++i) engine().Step(0.25f);
+  EXPECT_FALSE(InLevel<Portal>("First")->trigger()->enabled());
+  EXPECT_FALSE(InLevel<Portal>("Second")->trigger()->enabled());
+  EXPECT_TRUE(crowd->blocked()) << "the row held the crowd";
+  EXPECT_EQ(headCount(), 5) << "both gates applied (1 + 2 + 3), then one follower spent";
+  EXPECT_LT(crowdZ(), 11.0f) << "held in front of the row, not past it";
+}
+
 TEST_F(PlayerControllerTest, SteeringActsForOneFrameAndStaysWithinTheLimits) {
   Load("");
   Play();
