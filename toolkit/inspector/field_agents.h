@@ -31,6 +31,7 @@ class SliderAgent : public Agent {
   glm::vec2 range{0, 1};
   bool pointed = false;  // the finger is on the slider: the frame's refresh leaves it alone
 
+  using Agent::Load;  // the plain one stays callable beside this one
   void Load(float pMin, float pMax);
   void Tick() override;
   void PointerDown() { pointed = true; }
@@ -57,6 +58,7 @@ class CounterAgent : public Agent {
   platform::Handle<platform::Text> backwardText, forwardText, currentText;
   float step = 1;
 
+  using Agent::Load;
   void Load(float pStep);
   void Tick() override;
   void Step(float pSign);

@@ -24,6 +24,7 @@ class MethodAgent : public Agent {
   const platform::MethodInfo* method = nullptr;
   std::vector<platform::Handle<Agent>> parameterAgents;  // by parameter; empty handles for none
 
+  using Agent::Load;  // the plain one stays callable beside this one
   void Load(const platform::MethodInfo& pMethod, platform::Behaviour& pBehaviour,
             const Scrutor::Command& pAttribute);
   void Tick() override;
