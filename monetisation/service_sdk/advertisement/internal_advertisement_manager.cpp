@@ -30,7 +30,8 @@ void AdvertisementManager::Initialize() {
 
 bool AdvertisementManager::IsInterstitialAvailable() {
   if (!_advertisement) {
-    platform::Log::Message(kNotPresent);
+    if (!_saidNoInterstitial) platform::Log::Message(kNotPresent);
+    _saidNoInterstitial = true;
     return false;
   }
   return _advertisement->IsInterstitialAvailable();
@@ -38,7 +39,8 @@ bool AdvertisementManager::IsInterstitialAvailable() {
 
 bool AdvertisementManager::IsRewardedVideoAvailable() {
   if (!_advertisement) {
-    platform::Log::Message(kNotPresent);
+    if (!_saidNoRewarded) platform::Log::Message(kNotPresent);
+    _saidNoRewarded = true;
     return false;
   }
   return _advertisement->IsRewardedVideoAvailable();

@@ -5,8 +5,9 @@
 //
 // Without a backend every call completes at once as not shown and logs one of the fixed lines
 // "Advertisement configuration not present" / "Advertisement configuration no present" (both
-// wordings are the SDK's own), and IsSdkInitialized() is false: there is nothing to wait for, so
-// banner requests of the front wait without showing the backdrop. Main thread only.
+// wordings are the SDK's own); the two availability questions, which the advert pacing asks every
+// frame, log theirs the first time only. IsSdkInitialized() is false: there is nothing to wait
+// for, so banner requests of the front wait without showing the backdrop. Main thread only.
 #pragma once
 
 #include <memory>
@@ -45,6 +46,9 @@ class AdvertisementManager final : public AdvertisementBase {
   std::unique_ptr<AdvertisementBase> _advertisement;
   // Wall-clock end of the last full-screen advert; none yet, so the first request always passes.
   std::optional<platform::Clock::WallTime> _lastInterstitialShowed;
+  // Whether the availability questions already said there is no backend.
+  bool _saidNoInterstitial = false;
+  bool _saidNoRewarded = false;
 };
 
 }  // namespace Vantora::Internal::Advertisement

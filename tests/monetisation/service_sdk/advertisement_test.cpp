@@ -165,6 +165,13 @@ TEST_F(AdvertisementTest, WithoutABackendEveryCallCompletesAtOnceAndLogsItsFixed
       {"IsRewardedVideoAvailable",
        [&] { report(flag(front().IsRewardedVideoAvailable())); },
        {"Advertisement configuration not present", "false"}},
+      // The advert pacing asks both every frame: their line is said once, not every frame.
+      {"IsInterstitialAvailable again",
+       [&] { report(flag(front().IsInterstitialAvailable())); },
+       {"false"}},
+      {"IsRewardedVideoAvailable again",
+       [&] { report(flag(front().IsRewardedVideoAvailable())); },
+       {"false"}},
       {"ShowInterstitial",
        [&] { front().ShowInterstitial([&](bool shown) { report("done " + flag(shown)); }); },
        {"done false", "Advertisement configuration not present"}},
