@@ -43,6 +43,18 @@ function(throng_web_program target)
                      COMMENT "Copying the HTML shell and its hook next to ${target}.js")
 endfunction()
 
+# Makes `target` a program for node: <target>.js and its .wasm, run as `node <target>.js ARGS`,
+# headless only (THRONG_NODE), reading the assets and writing its files straight on the host's
+# file system (NODERAWFS), so that it runs like the native program with the same options. The
+# module is compiled synchronously from the file: this Emscripten's asynchronous start hands the
+# file's path to fetch() when there is one, and node 18 on has one that takes only URLs.
+function(throng_node_program target)
+  target_compile_definitions(${target} PRIVATE THRONG_NODE=1)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node
+                      -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+endfunction()
+
 # The playable advert's link address: where its one button sends the player. It is written into
 # the page as a JSON string, so it must be a plain http(s) address.
 set(THRONG_PLAYABLE_TARGET_URL "https://example.com/throng"

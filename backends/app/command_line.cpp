@@ -6,7 +6,8 @@
 namespace app {
 
 namespace {
-bool ParseInt(const std::string& text, int& out) {
+template <class Int>
+bool ParseInt(const std::string& text, Int& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
 }
@@ -33,7 +34,8 @@ const char* Usage() {
   return "usage: throng [--headless] [--scene NAME] [--frames N] [--frame-time SECONDS]\n"
          "              [--input FILE] [--data-dir DIR] [--assets DIR]\n"
          "              [--autoplay[=MODE]] [--levels A-B] [--screenshot FILE.png]\n"
-         "              [--tester] [--ads debug] [--safe-area L,T,R,B] [--help]\n"
+         "              [--tester] [--ads debug] [--safe-area L,T,R,B]\n"
+         "              [--seed N] [--state-hash FILE] [--help]\n"
          "       throng --headless --report [--levels A-B] [--out DIR]\n"
          "       throng --funnel [--data-dir DIR] [--out DIR]\n"
          "  --headless        run without a window, with a fixed frame time\n"
@@ -66,7 +68,12 @@ const char* Usage() {
          "  --ads debug       attach the debug advert backend (default: no backend)\n"
          "  --safe-area L,T,R,B  pixels at the left, top, right and bottom edges kept clear\n"
          "                    of the game's screens, as a phone's notch would be\n"
-         "                    (default: none)\n";
+         "                    (default: none)\n"
+         "  --seed N          seed every source of randomness with N (0 to 4294967295), so\n"
+         "                    that the same input plays the same way (default: unseeded)\n"
+         "  --state-hash F    headless: write one line per frame to F: the frame, the level\n"
+         "                    index, the game state, the head count and a hash of what\n"
+         "                    decides play\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -118,6 +125,19 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       o.safeArea = insets;
+    } else if (a == "--seed") {
+      const std::string* v = value("a number");
+      if (!v) return std::nullopt;
+      std::uint32_t seed = 0;
+      if (!ParseInt(*v, seed)) {
+        error = "--seed expects a whole number from 0 to 4294967295, got '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seed = seed;
+    } else if (a == "--state-hash") {
+      const std::string* v = value("a file");
+      if (!v) return std::nullopt;
+      o.stateHash = *v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {
@@ -186,6 +206,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
   }
   if ((o.funnel || o.report) && (!o.input.empty() || !o.scene.empty() || o.frames >= 0)) {
     error = "--report and --funnel take no --input, --scene or --frames";
+    return std::nullopt;
+  }
+  if ((o.funnel || o.report) && !o.stateHash.empty()) {
+    error = "--state-hash writes the frames of one run: not with --report or --funnel";
     return std::nullopt;
   }
   // The report's player drives the headless front-end only.

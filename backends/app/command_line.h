@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,11 +26,16 @@ struct Options {
   bool funnel = false;           // --funnel: the analytics funnel of --data-dir
   bool report = false;           // --report: the level report of the built-in player
   std::filesystem::path outDir;  // --out DIR: where --funnel and --report write (default: .)
-  bool tester = false;  // --tester: a tester build
-  std::string ads;      // --ads NAME: the advert backend to attach ("debug"); empty: none
+  bool tester = false;           // --tester: a tester build
+  std::string ads;               // --ads NAME: the advert backend to attach ("debug"); empty: none
   // --safe-area L,T,R,B: pixels of the screen's left, top, right and bottom edges that are not
   // safe to draw on (to try a phone's notch on the desktop); none: the whole screen.
   std::optional<std::array<float, 4>> safeArea;
+  // --seed N: every source of randomness starts from N, so that a run repeats; none: each
+  // source seeds itself from the clock and the system's entropy.
+  std::optional<std::uint32_t> seed;
+  // --state-hash FILE: headless, one line per frame with a hash of the game's state.
+  std::filesystem::path stateHash;
   bool help = false;
 };
 

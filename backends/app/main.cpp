@@ -7,9 +7,9 @@
 #include "backends/app/command_line.h"
 #include "backends/app/headless_runner.h"
 #include "backends/app/report_runner.h"
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) && !defined(THRONG_NODE)
 #include "backends/app/web_front_end.h"
-#else
+#elif !defined(__EMSCRIPTEN__)
 #include "backends/app/desktop_window.h"
 #endif
 
@@ -30,8 +30,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->funnel) return app::RunFunnel(*options);
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) && !defined(THRONG_NODE)
   return app::RunWeb(*options);
+#elif defined(__EMSCRIPTEN__)
+  // The build for node: headless runs only, as there is no window to open.
+  if (options->report) return app::RunReport(*options);
+  return app::RunHeadless(*options);
 #else
   if (options->report) return app::RunReport(*options);
   if (options->headless) return app::RunHeadless(*options);

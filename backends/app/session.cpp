@@ -7,19 +7,22 @@
 #include "backends/render/screenshot.h"
 #include "backends/showcase/crowd_scene.h"
 #include "backends/showcase/demo_scene.h"
+#include "platform/base/atomic_file.h"
 #include "platform/base/clock.h"
 #include "platform/base/data_dir.h"
 #include "platform/base/json_io.h"
 #include "platform/base/log.h"
+#include "platform/base/run_seed.h"
 #include "platform/content/scene_loader.h"
 #include "platform/display/screen.h"
 #include "platform/engine/engine.h"
-#include "platform/services/stored_settings.h"
 #include "platform/engine/startup.h"
+#include "platform/engine/state_hash_hook.h"
 #include "platform/input/input.h"
 #include "platform/input/queued_input_source.h"
 #include "platform/input/scripted_input_source.h"
 #include "platform/services/haptics.h"
+#include "platform/services/stored_settings.h"
 
 namespace app {
 
@@ -51,6 +54,10 @@ bool Session::Fail(const std::string& message) {
 bool Session::Boot(const Options& options, FrontEnd frontEnd) {
   options_ = options;
   frontEnd_ = std::move(frontEnd);
+  // Before anything draws: the engine's start-up and the first scene already may.
+  if (options.seed) platform::SeedRun(*options.seed);
+  if (!options.stateHash.empty() && !platform::RegisteredStateHash())
+    return Fail("--state-hash: this program has no game state to hash");
 
   platform::EngineConfig config;
   // Autoplay runs keep their progress and analytics apart from the player's own.
@@ -139,6 +146,7 @@ void Session::Frame(float dt, int width, int height) {
   if (autoplay_) autoplay_->BeforeFrame(dt);
   engine_->Step(dt);
   ++frames_;
+  if (!options_.stateHash.empty()) HashFrame();
   if (!renderer_ || width <= 0 || height <= 0) return;
   stats_ = renderer_->Render(*engine_, width, height);
   // The frame just drawn, before it is presented, when it is the run's last.
@@ -151,6 +159,17 @@ void Session::Frame(float dt, int width, int height) {
       status_ = 1;
     }
   }
+}
+
+void Session::HashFrame() {
+  platform::StateHash hash;
+  platform::StateHashSummary summary;
+  (*platform::RegisteredStateHash())(*engine_, hash, summary);
+  char line[160];
+  std::snprintf(line, sizeof line, "%d %d %s %d %016llx\n", frames_, summary.level,
+                summary.state.empty() ? "-" : summary.state.c_str(), summary.headCount,
+                static_cast<unsigned long long>(hash.value()));
+  stateHashLines_ += line;
 }
 
 int Session::Finish() {
@@ -183,6 +202,13 @@ int Session::Finish() {
     std::fprintf(stderr, "throng: progress could not be stored in %s\n",
                  engine_->settings().file().string().c_str());
     status_ = 1;
+  }
+  if (!options_.stateHash.empty()) {
+    std::string error;
+    if (!platform::WriteFileAtomically(options_.stateHash, stateHashLines_, &error)) {
+      std::fprintf(stderr, "throng: --state-hash: %s\n", error.c_str());
+      status_ = 1;
+    }
   }
   engine_->Shutdown();
   autoplay_.reset();

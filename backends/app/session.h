@@ -1,7 +1,7 @@
 // One run of the program, whichever front-end shows it. The session owns the start-up (the data
 // folder, the engine, the content and showcase scenes, the start-up steps, the input, the built-in
-// player, the renderer, the first scene) and the frame (the player's input, the engine's step, the
-// drawing, the screenshot). A front-end opens its window or canvas, calls Boot, then per frame
+// player, the renderer, the first scene, the run's seed) and the frame (the player's input, the
+// engine's step, the drawing, the screenshot, the state hash). A front-end opens its window or canvas, calls Boot, then per frame
 // polls its input into input(), calls Frame and presents; at the end it calls Finish and closes.
 #pragma once
 
@@ -83,6 +83,8 @@ class Session {
 
  private:
   bool Fail(const std::string& message);
+  // With --state-hash: the line of the frame just stepped, kept until Finish writes the file.
+  void HashFrame();
 
   class CountedHaptics;
 
@@ -97,6 +99,7 @@ class Session {
   std::unique_ptr<platform::SceneRenderer> renderer_;
   platform::RenderStats stats_;
   std::vector<platform::AutoplayLevelRecord> records_;
+  std::string stateHashLines_;  // --state-hash: one line per frame stepped
   int frames_ = 0;
   int status_ = 0;
   bool finished_ = false;

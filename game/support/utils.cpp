@@ -1,4 +1,5 @@
-// The sunflower spiral, computed in float throughout so that every platform lays the same slots;
+// The sunflower spiral, computed in float throughout, with the portable sine and cosine, so that
+// every platform lays the same slots;
 // tween resets through the engine's tween runner; the tester build's log.
 #include "game/support/utils.h"
 
@@ -7,6 +8,7 @@
 
 #include "game/flow/game_manager.h"
 #include "platform/base/log.h"
+#include "platform/base/portable_math.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween_runner.h"
 
@@ -26,7 +28,8 @@ std::vector<glm::vec3> Utils::GeneratePointsInsideCircle(const glm::vec3& positi
     const float fraction = static_cast<float>(i) / static_cast<float>(divisor);
     const float radius = discRadius * std::pow(fraction, powFactor);
     const float angle = anglePerPoint * static_cast<float>(i);
-    const glm::vec3 local(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
+    const glm::vec3 local(radius * platform::PortableCos(angle), 0.0f,
+                          radius * platform::PortableSin(angle));
     points.push_back(positionSpawn + rotationSpawn * local);
   }
   return points;

@@ -6,6 +6,8 @@
 #include <exception>
 #include <random>
 
+#include "platform/base/run_seed.h"
+
 namespace VantoraTools::Core::DesignPatterns::Datastores {
 namespace {
 
@@ -23,6 +25,9 @@ std::mt19937_64& Generator() {
   }());
   return generator;
 }
+
+// A repeatable run (--seed) makes the same identifiers in the same order.
+const bool kSeeded = platform::RegisterSeeding([](std::uint32_t seed) { Generator().seed(seed); });
 
 constexpr bool IsHyphenAt(std::size_t i) {
   return i == 8 || i == 13 || i == 18 || i == 23;

@@ -1,8 +1,13 @@
-// Unseeded randomness for the extension helpers.
+// Unseeded randomness for the extension helpers, and the mapping of the generator's words onto
+// ranges. The mapping is our own, not a standard distribution: those differ between standard
+// libraries (libstdc++ natively, libc++ in the browser build), and a seeded run must draw the
+// same values everywhere.
 #include "toolkit/core/extensions/random_source.h"
 
 #include <chrono>
 #include <exception>
+
+#include "platform/base/run_seed.h"
 
 namespace VantoraTools::Core::Extensions {
 
@@ -17,13 +22,29 @@ float MersenneRandomSource::Range(float min, float max) {
 
 int MersenneRandomSource::Range(int min, int max) {
   if (max <= min) return min;
-  // Width computed in 64 bits: max - min can exceed the int range.
-  const std::int64_t width = static_cast<std::int64_t>(max) - min;
-  std::uniform_int_distribution<std::int64_t> pick(0, width - 1);
-  return static_cast<int>(min + pick(m_engine));
+  // Width computed in 64 bits: max - min can exceed the int range, though never 32 bits.
+  const auto width = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);
+  return static_cast<int>(min + static_cast<std::int64_t>(Below(width)));
 }
 
-RandomSource& RandomSource::Default() {
+std::uint32_t MersenneRandomSource::Below(std::uint32_t width) {
+  // Lemire's multiply-and-reject: the high word of word * width is uniform in [0, width) once the
+  // products whose low word falls in the first (2^32 mod width) values are drawn again.
+  std::uint64_t product = std::uint64_t{static_cast<std::uint32_t>(m_engine())} * width;
+  auto low = static_cast<std::uint32_t>(product);
+  if (low < width) {
+    const std::uint32_t threshold = (0u - width) % width;
+    while (low < threshold) {
+      product = std::uint64_t{static_cast<std::uint32_t>(m_engine())} * width;
+      low = static_cast<std::uint32_t>(product);
+    }
+  }
+  return static_cast<std::uint32_t>(product >> 32);
+}
+
+namespace {
+
+MersenneRandomSource& DefaultSource() {
   static MersenneRandomSource source([] {
     std::uint32_t entropy = 0;
     try {
@@ -36,6 +57,16 @@ RandomSource& RandomSource::Default() {
     return static_cast<std::uint32_t>(entropy ^ static_cast<std::uint64_t>(ticks));
   }());
   return source;
+}
+
+// A repeatable run (--seed) starts the process-wide source again from its seed.
+const bool kSeeded =
+    platform::RegisterSeeding([](std::uint32_t seed) { DefaultSource().Seed(seed); });
+
+}  // namespace
+
+RandomSource& RandomSource::Default() {
+  return DefaultSource();
 }
 
 }  // namespace VantoraTools::Core::Extensions

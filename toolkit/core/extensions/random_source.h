@@ -17,21 +17,26 @@ class RandomSource {
   // An integer in [min, max), the upper end excluded; min when max <= min.
   virtual int Range(int min, int max) = 0;
 
-  // The process-wide source, seeded from the clock and the system's entropy at first use.
-  // Lives for the whole run; main thread only.
+  // The process-wide source, seeded from the clock and the system's entropy at first use, or
+  // from the run's seed (platform::SeedRun). Lives for the whole run; main thread only.
   static RandomSource& Default();
 };
 
 // A RandomSource over a Mersenne twister with a fixed seed: the same seed gives the same
-// values, which is what tests want.
+// values, with every compiler and standard library, which is what tests and seeded runs want.
 class MersenneRandomSource final : public RandomSource {
  public:
   explicit MersenneRandomSource(std::uint32_t seed) : m_engine(seed) {}
 
   float Range(float min, float max) override;
   int Range(int min, int max) override;
+  // Starts the sequence again from `seed`, as a source made with it would.
+  void Seed(std::uint32_t seed) { m_engine.seed(seed); }
 
  private:
+  // Uniform in [0, width), width > 0.
+  std::uint32_t Below(std::uint32_t width);
+
   std::mt19937 m_engine;
 };
 
