@@ -80,13 +80,19 @@ void CrowdFormation::Walk(const glm::vec3& pRootPosition,
   const float dt = platform::engine().clock().deltaTime();
   const glm::quat localLook =
       pTurnTo ? Player_Character::LocalLookRotation(*pTurnTo, pFrame) : glm::quat(1, 0, 0, 0);
-  // Transforms lie scattered over the heap: each is asked for this many followers ahead, so that
-  // its cache line is on its way by the time the walk reaches it.
-  constexpr std::size_t AHEAD = 8;
+  // Transforms and the handles' anchors lie scattered over the heap: each is asked for this many
+  // followers ahead, so that its cache line is on its way by the time the walk reaches it.
+  constexpr std::size_t AHEAD = 24;
   const std::size_t total = _followers.size();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < total; ++i) {
-    if (i + AHEAD < total) __builtin_prefetch(_walkers[i + AHEAD].transform, 1);
+    if (i + AHEAD < total) {
+      _followers[i + AHEAD].Prefetch();
+      // From the position to the parent: two lines when the transform straddles them.
+      const auto* transform = reinterpret_cast<const char*>(_walkers[i + AHEAD].transform);
+      __builtin_prefetch(transform, 1);
+      __builtin_prefetch(transform + sizeof(platform::Transform) - 1, 1);
+    }
     // Followers destroyed by something else than the crowd drop out, and their transforms with
     // them, before anything reads those.
     if (!_followers[i]) continue;
