@@ -24,7 +24,7 @@ set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
 # Makes `target` a browser program: <target>.js, <target>.wasm and <target>.data (the assets
 # folder, mounted at /assets), loaded by the HTML shell web/index.html, which is copied next to
-# them (linking straight to .html fails in this Emscripten's HTML minifier). The program draws
+# them with the pages' shared hook web/page_hook.js (linking straight to .html fails in this Emscripten's HTML minifier). The program draws
 # with WebGL2 through html5.h; the page's hook calls the two exported throng_* functions.
 function(throng_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
@@ -38,7 +38,9 @@ function(throng_web_program target)
   add_custom_command(TARGET ${target} POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -E copy_if_different
                              ${CMAKE_SOURCE_DIR}/web/index.html $<TARGET_FILE_DIR:${target}>/index.html
-                     COMMENT "Copying the HTML shell next to ${target}.js")
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                             ${CMAKE_SOURCE_DIR}/web/page_hook.js $<TARGET_FILE_DIR:${target}>/page_hook.js
+                     COMMENT "Copying the HTML shell and its hook next to ${target}.js")
 endfunction()
 
 # The playable advert's link address: where its one button sends the player. It is written into
@@ -65,11 +67,12 @@ function(throng_playable_program target)
                       "-sEXPORTED_RUNTIME_METHODS=UTF8ToString")
   file(GLOB_RECURSE shipped CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shipped}
-               ${CMAKE_SOURCE_DIR}/web/playable.html)
+               ${CMAKE_SOURCE_DIR}/web/playable.html ${CMAKE_SOURCE_DIR}/web/page_hook.js)
   set(dir $<TARGET_FILE_DIR:${target}>)
   add_custom_command(TARGET ${target} POST_BUILD
                      COMMAND sh -c "gzip -9 -n -c ${target}.wasm | base64 -w 0 > ${target}.wasm.gz.b64"
                      COMMAND ${CMAKE_COMMAND} -DSHELL=${CMAKE_SOURCE_DIR}/web/playable.html
+                             -DHOOK=${CMAKE_SOURCE_DIR}/web/page_hook.js
                              -DSCRIPT=$<TARGET_FILE:${target}>
                              -DMODULE=${dir}/${target}.wasm.gz.b64
                              -DTARGET_URL=${THRONG_PLAYABLE_TARGET_URL}

@@ -102,6 +102,7 @@ bool Session::Boot(const Options& options, FrontEnd frontEnd) {
     request.levelFrom = options.levelFrom;
     request.levelTo = options.levelTo;
     request.authoredOnly = frontEnd_.reportsLevels;
+    request.keepCurves = frontEnd_.reportsLevels;
     request.report = [](const std::string& line) {
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);

@@ -391,7 +391,7 @@ void Autoplay::Playing(float pFrameTime) {
         if (_sizeChanging) _margin = _margin < 0 ? _lastFollowers : std::min(_margin, _lastFollowers);
       }
       result.margin = result.won ? _margin : 0;
-      result.curve = std::move(_curve);
+      if (keepCurves) result.curve = std::move(_curve);
       _curve.clear();
       _results.push_back(result);
       Report(Line(result));

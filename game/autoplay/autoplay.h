@@ -35,7 +35,8 @@ struct AutoplayResult {
   int headCount = 0;  // at the end of the level (1 after a loss)
   float seconds = 0;  // game time from the start of play to the end of the level
   int margin = -1;    // see platform::AutoplayLevelRecord
-  std::vector<std::pair<float, int>> curve;  // (distance, head count) along the level
+  // (distance, head count) along the level; empty unless the player keeps curves
+  std::vector<std::pair<float, int>> curve;
 };
 
 class Autoplay : public platform::AutoplayDriver {
@@ -62,6 +63,8 @@ class Autoplay : public platform::AutoplayDriver {
   float steerGain = 8.0f;
   // Fail, before playing, a range that goes past the last authored level.
   bool authoredOnly = false;
+  // Keep each level's curve in its result; without it the results stay a few numbers a level.
+  bool keepCurves = false;
 
   // ---- Readings ----
   const std::vector<AutoplayResult>& results() const { return _results; }

@@ -18,6 +18,7 @@ const bool kRegistered = platform::RegisterAutoplay(
       auto player = std::make_unique<Autoplay>(pEngine, mode, pRequest.levelFrom,
                                                pRequest.levelTo, pRequest.report);
       player->authoredOnly = pRequest.authoredOnly;
+      player->keepCurves = pRequest.keepCurves;
       return player;
     });
 

@@ -20,6 +20,9 @@ struct AutoplayRequest {
   // Refuse indices past the authored levels (which a looping sequence would otherwise map
   // back onto authored ones): reports name each authored level once.
   bool authoredOnly = false;
+  // Keep each level's head-count curve in its record (the reports draw them); without it a run of
+  // many levels keeps only a few numbers per level.
+  bool keepCurves = false;
   // Receives the player's report, one line at a time, without the line break.
   std::function<void(const std::string&)> report;
 };
@@ -36,7 +39,7 @@ struct AutoplayLevelRecord {
   int margin = -1;
   // (distance travelled from the start line, head count) along the level, a point each unit of
   // distance and at each change of the head count.
-  std::vector<std::pair<float, int>> curve;
+  std::vector<std::pair<float, int>> curve;  // empty unless the request kept curves
 };
 
 class AutoplayDriver {

@@ -166,12 +166,20 @@ Transform& Transform::root() {
 void Transform::DetachFromParent() {
   SceneObject::NoteStructureChange();
   if (parent_) {
-    auto& list = parent_->children_;
-    list.erase(std::find(list.begin(), list.end(), this));
+    if (!unlisted_) {
+      auto& list = parent_->children_;
+      list.erase(std::find(list.begin(), list.end(), this));
+    }
+    unlisted_ = false;
     parent_ = nullptr;
   } else if (Scene* s = owner_.scene()) {
     s->RemoveRoot(&owner_);
   }
+}
+
+void Transform::UnlistMarkedChildren() {
+  SceneObject::NoteStructureChange();
+  std::erase_if(children_, [](const Transform* child) { return child->unlisted_; });
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -75,6 +75,10 @@ class Transform {
   friend class SceneObject;
   friend class BehaviourRegistry;
   void DetachFromParent();
+  // Takes the children marked unlisted_ out of the child list in one pass. Each keeps its parent
+  // pointer (world positions read while it goes stay right) until it is deleted or moved; used
+  // when many siblings are destroyed at the end of the same frame.
+  void UnlistMarkedChildren();
 
   SceneObject& owner_;
   glm::vec3 localPosition_{0.0f};
@@ -82,6 +86,8 @@ class Transform {
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  bool unlisted_ = false;       // out of parent_'s child list, or about to be
+  bool unlistPending_ = false;  // as a parent: UnlistMarkedChildren is due this batch
 };
 
 // Euler angles (degrees, z then x then y) to a rotation and back.

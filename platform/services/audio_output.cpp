@@ -2,6 +2,7 @@
 #include "platform/services/audio_output.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -15,39 +16,46 @@ const NullAudioOutput::Live* NullAudioOutput::Find(VoiceId voice) const {
   return const_cast<NullAudioOutput*>(this)->Find(voice);
 }
 
+void NullAudioOutput::Record(Request request) {
+  // The older half goes when the record is full: the cost stays constant per request.
+  if (requests_.size() >= 2 * kRequestsKept)
+    requests_.erase(requests_.begin(), requests_.end() - kRequestsKept);
+  requests_.push_back(std::move(request));
+}
+
 VoiceId NullAudioOutput::Play(const VoiceSettings& settings) {
   const VoiceId id = nextId_++;
   live_.push_back(Live{id, settings});
-  requests_.push_back(Request{Action::Play, id, settings});
+  Record(Request{Action::Play, id, settings});
   return id;
 }
 
 void NullAudioOutput::Stop(VoiceId voice) {
-  requests_.push_back(Request{Action::Stop, voice, {}});
+  Record(Request{Action::Stop, voice, {}});
   std::erase_if(live_, [voice](const Live& v) { return v.id == voice; });
 }
 
 void NullAudioOutput::Pause(VoiceId voice) {
-  requests_.push_back(Request{Action::Pause, voice, {}});
+  Record(Request{Action::Pause, voice, {}});
   if (Live* live = Find(voice)) live->paused = true;
 }
 
 void NullAudioOutput::Resume(VoiceId voice) {
-  requests_.push_back(Request{Action::Resume, voice, {}});
+  Record(Request{Action::Resume, voice, {}});
   if (Live* live = Find(voice)) live->paused = false;
 }
 
 void NullAudioOutput::SetVolume(VoiceId voice, float volume) {
   VoiceSettings asked;
   asked.volume = volume;
-  requests_.push_back(Request{Action::SetVolume, voice, asked});
+  Record(Request{Action::SetVolume, voice, asked});
   if (Live* live = Find(voice)) live->settings.volume = volume;
 }
 
 void NullAudioOutput::SetMute(VoiceId voice, bool mute) {
   VoiceSettings asked;
   asked.mute = mute;
-  requests_.push_back(Request{Action::SetMute, voice, asked});
+  Record(Request{Action::SetMute, voice, asked});
   if (Live* live = Find(voice)) live->settings.mute = mute;
 }
 

@@ -4,6 +4,7 @@
 // OpenAL one (backends/audio) when a device opens.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,8 +41,10 @@ class AudioOutput {
   virtual bool Load(const std::string& clip) { return !clip.empty(); }
 };
 
-// Plays nothing and records every request, for tests. A voice plays until it is stopped or
-// a test calls Finish(); paused voices report not playing.
+// Plays nothing and records the requests, for tests; headless runs play through it too. A voice
+// plays until it is stopped or a test calls Finish(); paused voices report not playing. The
+// record holds the latest requests only (at least the last kRequestsKept), so that a long run's
+// memory stays flat.
 class NullAudioOutput final : public AudioOutput {
  public:
   enum class Action { Play, Stop, Pause, Resume, SetVolume, SetMute };
@@ -59,7 +62,11 @@ class NullAudioOutput final : public AudioOutput {
   void SetMute(VoiceId voice, bool mute) override;
   bool IsPlaying(VoiceId voice) const override;
 
+  static constexpr std::size_t kRequestsKept = 4096;
+
   void Finish(VoiceId voice);  // the clip ends by itself (unless it loops)
+  // Oldest first: every request while fewer than 2 * kRequestsKept were made, else at least the
+  // last kRequestsKept.
   const std::vector<Request>& requests() const { return requests_; }
   // The current settings of a voice that has not finished; null otherwise. Valid until the
   // next call on this object.
@@ -73,6 +80,7 @@ class NullAudioOutput final : public AudioOutput {
   };
   Live* Find(VoiceId voice);
   const Live* Find(VoiceId voice) const;
+  void Record(Request request);
 
   std::vector<Request> requests_;
   std::vector<Live> live_;

@@ -153,7 +153,7 @@ async function frameTimes(page, seconds) {
 // --- The tests ------------------------------------------------------------------------------
 
 fs.mkdirSync(outDir, { recursive: true });
-for (const file of ['index.html', 'throng.js', 'throng.wasm', 'throng.data']) {
+for (const file of ['index.html', 'page_hook.js', 'throng.js', 'throng.wasm', 'throng.data']) {
   if (!fs.existsSync(path.join(buildDir, file))) {
     console.error(`[e2e] ${path.join(buildDir, file)} is missing: build the web preset's throng first`);
     process.exit(1);

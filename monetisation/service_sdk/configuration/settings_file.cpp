@@ -1,12 +1,13 @@
 #include "monetisation/service_sdk/configuration/settings_file.h"
 
+#include <cctype>
 #include <string>
 
 #include "platform/base/atomic_file.h"
 #include "platform/base/json_io.h"
 #include "platform/base/log.h"
-#include "platform/scene/asset.h"
 #include "platform/reflection/type_registry.h"
+#include "platform/scene/asset.h"
 
 namespace Vantora::Internal::Configuration {
 
@@ -16,18 +17,18 @@ void Report(const std::string& text) {
   platform::Log::Error("[VantoraSDK] " + text);
 }
 
-// Line and column (from 1) of a byte offset in `text`.
-std::string PlaceOf(const std::string& text, size_t offset) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
+// "<file>:<line>:<column>" of a parse failure, from the front of the parser's message (the rest
+// of which may quote the text around the fault, and is left out).
+std::string ParsePlace(const std::string& file, const std::string& message) {
+  if (!message.starts_with(file + ":")) return file;
+  size_t end = file.size() + 1;
+  int colons = 0;
+  while (end < message.size() && (std::isdigit(static_cast<unsigned char>(message[end])) ||
+                                  (message[end] == ':' && colons == 0))) {
+    colons += message[end] == ':' ? 1 : 0;
+    ++end;
   }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+  return colons == 1 ? message.substr(0, end) : file;
 }
 
 // Whether `value` fits the field, without saying what the value is.
@@ -41,10 +42,16 @@ bool Fits(const platform::FieldInfo& field, const platform::Json& value, const s
   }
 }
 
+// "<file>:<line>:<column>: <path>" of the value at `path` ("fields.GameId"), while the file's
+// places are in scope.
+std::string At(const std::string& file, const std::string& path) {
+  return platform::PlaceOf(file + ": " + path);
+}
+
 void ReportField(const std::string& file, const std::string& path, const platform::FieldInfo& field,
                  const platform::Json& value) {
-  Report(file + ": field \"" + path + "\" expects " + field.typeName + ", not " +
-         value.type_name() + "; its default is used");
+  Report(At(file, "fields." + path) + ": expects " + field.typeName + ", not " + value.type_name() +
+         "; its default is used");
 }
 
 }  // namespace
@@ -67,29 +74,35 @@ SettingsFileResult ReadSettingsFields(platform::Asset& target, const std::filesy
     return SettingsFileResult::Unreadable;
   }
   platform::Json root;
+  platform::JsonPlaces places;
   try {
-    root = platform::Json::parse(*text);
-  } catch (const platform::Json::parse_error& e) {
-    // The parser's own message quotes the text around the fault: only the place is given.
-    Report(name + ": not JSON (" + PlaceOf(*text, e.byte > 0 ? e.byte - 1 : 0) + "); " +
-           defaultsText);
+    root = platform::ParseJson(*text, name, 256, &places);
+  } catch (const platform::ContentError& e) {
+    // Malformed text, a key given twice, a number out of range: the message may quote the text
+    // around the fault, so only the place is given.
+    Report(ParsePlace(name, e.what()) + ": not JSON; " + defaultsText);
     return SettingsFileResult::Unreadable;
   }
+  // Every report below names the line and column of the value it is about.
+  const platform::JsonPlacesScope placesScope(name, root, places);
   if (!root.is_object() || !root.contains("type") || root["type"] != type->fullName) {
-    Report(name + ": \"type\" must be \"" + type->fullName + "\"; " + defaultsText);
+    const std::string wanted = "must be \"" + type->fullName + "\"; " + defaultsText;
+    Report(root.is_object() && root.contains("type") ? At(name, "type") + ": " + wanted
+                                                     : At(name, "") + ": \"type\" " + wanted);
     return SettingsFileResult::Unreadable;
   }
   if (!root.contains("fields")) return SettingsFileResult::Read;
   const platform::Json& fields = root["fields"];
   if (!fields.is_object()) {
-    Report(name + ": \"fields\" must be an object; " + defaultsText);
+    Report(At(name, "fields") + ": must be an object; " + defaultsText);
     return SettingsFileResult::Unreadable;
   }
 
   for (const auto& [key, value] : fields.items()) {
     const platform::FieldInfo* field = type->FindField(key);
     if (!field || !field->serialised) {
-      Report(name + ": unknown field \"" + key + "\" of " + type->fullName + "; it is ignored");
+      Report(At(name, "fields." + key) + ": unknown field of " + type->fullName +
+             "; it is ignored");
       continue;
     }
     const std::string where = name + ": fields." + key;
@@ -101,7 +114,7 @@ SettingsFileResult ReadSettingsFields(platform::Asset& target, const std::filesy
         const platform::FieldInfo* member = record->FindField(memberName);
         const std::string path = key + "." + memberName;
         if (!member) {
-          Report(name + ": unknown field \"" + path + "\"; it is ignored");
+          Report(At(name, "fields." + path) + ": unknown field; it is ignored");
         } else if (!Fits(*member, memberValue, where + "." + memberName)) {
           ReportField(name, path, *member, memberValue);
         } else {

@@ -1,7 +1,9 @@
 // Reading the service SDK's settings and constants assets forgivingly: field by field, so that one
-// bad value costs only that value. Each fault is logged once, as an error naming the file and the
-// field, and the field keeps its default. Messages never quote an authored value: the settings
-// hold the services' identifiers.
+// bad value costs only that value. Each fault is logged once, as an error naming the file, the
+// line and column and the field, as the content loader's errors do
+// ("VantoraSettings.json:3:16: fields.GameId: expects int, not string; its default is used"),
+// and the field keeps its default. Messages never quote an authored value: the settings hold the
+// services' identifiers.
 #pragma once
 
 #include <filesystem>

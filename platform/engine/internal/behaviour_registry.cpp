@@ -309,13 +309,53 @@ void BehaviourRegistry::EndOfFrame() {
   for (int round = 0; !destroyQueue_.empty() && round < 100; ++round) {
     std::vector<Handle<Object>> queue;
     queue.swap(destroyQueue_);
+    UnlistDoomedSiblings(queue);
     for (auto& h : queue)
-      if (Object* o = h.get()) DestroyImmediate(o);
+      if (Object* o = h.get()) {
+        batchEntry_ = o;
+        DestroyImmediate(o);
+      }
+    batchEntry_ = nullptr;
+    unlisted_.clear();
   }
   CompactBehaviours();
 }
 
+void BehaviourRegistry::UnlistDoomedSiblings(const std::vector<Handle<Object>>& queue) {
+  // A parent that goes too takes its children with it, so only surviving parents are unlisted
+  // from; each once, however many of its children go.
+  for (const auto& h : queue) {
+    auto* so = dynamic_cast<SceneObject*>(h.get());
+    Transform* parent = so ? so->transform().parent_ : nullptr;
+    if (!parent || parent->owner_.destroyRequested()) continue;
+    so->transform().unlisted_ = true;
+    unlisted_.emplace_back(so);
+    if (parent->unlistPending_) continue;
+    parent->unlistPending_ = true;
+    doomedParents_.push_back(parent);
+  }
+  for (Transform* parent : doomedParents_) {
+    parent->unlistPending_ = false;
+    parent->UnlistMarkedChildren();
+  }
+  doomedParents_.clear();
+}
+
+void BehaviourRegistry::RelistUnder(SceneObject* root) {
+  // A callback of the batch deletes an object outright: the batch's unlisted children under it go
+  // with it, as they would have had they still been listed.
+  for (auto& h : unlisted_) {
+    SceneObject* so = h.get();
+    if (!so || !so->transform().unlisted_) continue;
+    Transform& t = so->transform();
+    if (!t.parent_->IsChildOf(root->transform())) continue;
+    t.unlisted_ = false;
+    t.parent_->children_.push_back(&t);
+  }
+}
+
 void BehaviourRegistry::DeleteTree(SceneObject* object) {
+  if (object != batchEntry_ && !unlisted_.empty()) RelistUnder(object);
   std::vector<Handle<Behaviour>> doomed;
   object->VisitDepthFirst(true, [&](const SceneObject& o) {
     const_cast<SceneObject&>(o).destroyRequested_ = true;

@@ -19,6 +19,7 @@ class Collider;
 class Component;
 class RoutineRunner;
 class SceneManager;
+class Transform;
 
 // The order behaviours run in: lower execution order first, ties in creation order.
 bool RunsBefore(const Behaviour& a, const Behaviour& b);
@@ -98,6 +99,12 @@ class BehaviourRegistry final : public BehaviourLifecycle {
   };
   std::vector<DelayedDestroy> delayed_;
   std::vector<Handle<Object>> destroyQueue_;
+  // The end-of-frame batch: siblings going together leave their parent's child list in one pass.
+  void UnlistDoomedSiblings(const std::vector<Handle<Object>>& queue);
+  void RelistUnder(SceneObject* root);
+  std::vector<Transform*> doomedParents_;      // scratch of UnlistDoomedSiblings
+  std::vector<Handle<SceneObject>> unlisted_;  // this batch's unlisted objects
+  const Object* batchEntry_ = nullptr;         // the batch's object being destroyed now
   int suspended_ = 0;
 };
 

@@ -49,6 +49,7 @@ class AutoplayTest : public GameTest {
     Run run;
     Autoplay player(*engine, pMode, pFrom, pTo,
                     [&](const std::string& pLine) { run.lines.push_back(pLine); });
+    player.keepCurves = true;  // as for the reports
     EXPECT_NE(engine->scenes().LoadScene("Main"), nullptr);
     if (pAfterLoad) pAfterLoad();
     // Generous: the longest level lasts under a minute of game time.

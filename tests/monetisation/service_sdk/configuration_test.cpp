@@ -1,6 +1,6 @@
 // The SDK's settings ("VantoraSettings") and constants ("VantoraConstants"): read field by field,
-// each fault reported once with the file and the field (never the value), the defaults standing
-// in for what is missing or wrong.
+// each fault reported once with the file, line, column and field (never the value), the defaults
+// standing in for what is missing or wrong.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -65,19 +65,20 @@ TEST_F(ConfigurationTest, ConstantsFaultsAreReportedOnceAndTheDefaultsStandIn) {
           "fields": {"InterstitialDelay": "thirty", "BannerHeight": 200}})",
        30,
        200,
-       {"VantoraConstants.json: field \"InterstitialDelay\" expects int, not string"}},
+       {"VantoraConstants.json:2:22: fields.InterstitialDelay: expects int, not string"}},
       {"unknown field",
        R"({"type": "Vantora.Internal.Configuration.VantoraCustomConstants",
           "fields": {"Delay": 5}})",
        30,
        168,
-       {"unknown field \"Delay\""}},
-      {"not JSON", "{\"type\": \n  oops}", 30, 168, {"VantoraConstants.json: not JSON (line 2"}},
+       {"VantoraConstants.json:2:22: fields.Delay: unknown field"}},
+      {"not JSON", "{\"type\": \n  oops}", 30, 168, {"VantoraConstants.json:2:3: not JSON"}},
       {"another class",
        R"({"type": "Vantora.Internal.Configuration.GameInfos", "fields": {}})",
        30,
        168,
-       {"\"type\" must be \"Vantora.Internal.Configuration.VantoraCustomConstants\""}},
+       {"VantoraConstants.json:1:2: type: must be "
+        "\"Vantora.Internal.Configuration.VantoraCustomConstants\""}},
   };
   for (const ConstantsCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -112,8 +113,11 @@ TEST_F(ConfigurationTest, ABadSettingsFieldCostsOnlyThatFieldAndNeverShowsAValue
   EXPECT_EQ(settings->AndroidConfiguration.GameAnalyticsGameKey, "game-key-1");
   const std::vector<std::string> errors = Errors();
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].find("VantoraSettings.json: field \"GameId\""), std::string::npos);
-  EXPECT_NE(errors[1].find("field \"AndroidConfiguration.AppsflyerApiKey\""), std::string::npos);
+  EXPECT_NE(errors[0].find("VantoraSettings.json:2:40: fields.GameId: expects int"),
+            std::string::npos);
+  EXPECT_NE(
+      errors[1].find("VantoraSettings.json:3:41: fields.AndroidConfiguration.AppsflyerApiKey:"),
+      std::string::npos);
   for (const auto& line : log.lines()) {
     EXPECT_EQ(line.message.find("secret-game-id-text"), std::string::npos) << line.message;
     EXPECT_EQ(line.message.find("987654321"), std::string::npos) << line.message;

@@ -283,6 +283,78 @@ TEST_F(LifecycleTest, DestroyCallbackMayDestroyMore) {
   EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
 }
 
+// Siblings destroyed in the same frame leave their parent's child list together; while they go,
+// each still reads its place under the parent, and the survivors keep their order.
+class SiblingsDestroyedTogether : public LifecycleTest {
+ protected:
+  void SetUp() override {
+    LifecycleTest::SetUp();
+    parent = engine.CreateObject("parent");
+    parent->transform().SetPosition({10, 0, 0});
+    for (int i = 0; i < 6; ++i) {
+      SceneObject* child = engine.CreateObject("c" + std::to_string(i));
+      child->transform().SetParent(&parent->transform(), false);
+      child->transform().SetLocalPosition({static_cast<float>(i), 0, 0});
+      children.push_back(child);
+      recorders.push_back(child->AddComponent<Recorder>(&log, child->name()));
+    }
+  }
+  std::vector<std::string> ChildNames() const {
+    std::vector<std::string> names;
+    for (const Transform* t : parent->transform().children())
+      names.push_back(t->gameObject().name());
+    return names;
+  }
+  SceneObject* parent = nullptr;
+  std::vector<SceneObject*> children;
+  std::vector<Recorder*> recorders;
+};
+
+TEST_F(SiblingsDestroyedTogether, SurvivorsKeepTheirOrderAndTheDoomedTheirPlace) {
+  std::vector<float> seenX;
+  for (int i : {0, 2, 3, 5}) {
+    Transform& t = children[static_cast<size_t>(i)]->transform();
+    recorders[static_cast<size_t>(i)]->onDestroy = [&seenX, &t] {
+      seenX.push_back(t.position().x);
+    };
+    engine.Destroy(children[static_cast<size_t>(i)]);
+  }
+  engine.Step(0.01f);
+  EXPECT_EQ(ChildNames(), (std::vector<std::string>{"c1", "c4"}));
+  EXPECT_EQ(seenX, (std::vector<float>{10, 12, 13, 15})) << "world positions under the parent";
+  EXPECT_EQ(Only(log, "OnDestroy"),
+            (CallLog{"c0.OnDestroy", "c2.OnDestroy", "c3.OnDestroy", "c5.OnDestroy"}));
+}
+
+TEST_F(SiblingsDestroyedTogether, ACallbackThatDeletesTheParentTakesTheRestWithIt) {
+  // Under AddressSanitizer a sibling left pointing at the freed parent would be reported.
+  SceneObject* trigger = engine.CreateObject("trigger");
+  trigger->AddComponent<Recorder>(&log, "trigger")->onDestroy = [&] {
+    engine.DestroyImmediate(parent);
+  };
+  std::vector<float> seenX;
+  for (size_t i = 0; i < children.size(); ++i) {
+    Transform& t = children[i]->transform();
+    recorders[i]->onDestroy = [&seenX, &t] { seenX.push_back(t.position().x); };
+  }
+  engine.Destroy(trigger);
+  for (SceneObject* child : children) engine.Destroy(child);
+  engine.Step(0.01f);
+  EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_EQ(Only(log, "OnDestroy").size(), children.size() + 1) << "each destroyed once";
+  EXPECT_EQ(seenX, (std::vector<float>{10, 11, 12, 13, 14, 15})) << "with the parent, in place";
+}
+
+TEST_F(SiblingsDestroyedTogether, ACallbackThatMovesADoomedSiblingStillDestroysIt) {
+  SceneObject* other = engine.CreateObject("other");
+  recorders[0]->onDestroy = [&] { children[1]->transform().SetParent(&other->transform()); };
+  engine.Destroy(children[0]);
+  engine.Destroy(children[1]);
+  engine.Step(0.01f);
+  EXPECT_EQ(other->transform().childCount(), 0);
+  EXPECT_EQ(ChildNames(), (std::vector<std::string>{"c2", "c3", "c4", "c5"}));
+}
+
 TEST_F(LifecycleTest, QuitAndFocusReachEveryBehaviour) {
   engine.CreateObject("a")->AddComponent<Recorder>(&log, "a");
   engine.CreateObject("b")->AddComponent<Recorder>(&log, "b");

@@ -53,7 +53,8 @@ class SaveData {
   }
 
   // OnBeforeLoad, read into this object, ResetData when that failed (missing or damaged file;
-  // the file itself is left alone), OnAfterLoad. true when the file was read.
+  // the file itself is left alone, and a damaged one is kept aside before the next Save writes
+  // over it), OnAfterLoad. true when the file was read.
   bool Load() {
     OnBeforeLoad();
     const bool ok = SaveManager<T>::LoadTo(Self(), m_saveFileConfig.GetFilePath());

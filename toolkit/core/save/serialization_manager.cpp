@@ -1,10 +1,14 @@
-// Conflict resolution, atomic writes and guarded reads of JSON save files.
+// Conflict resolution, atomic writes and guarded reads of JSON save files, and the damaged files
+// found by loads, kept aside before saves write over them.
 #include "toolkit/core/save/serialization_manager.h"
 
 #include <cstdio>
+#include <map>
 #include <system_error>
+#include <utility>
 
 #include "platform/base/atomic_file.h"
+#include "platform/base/damaged_copy.h"
 #include "platform/base/log.h"
 #include "toolkit/core/save/save_settings.h"
 
@@ -43,6 +47,63 @@ std::filesystem::path NextCandidate(const std::filesystem::path& candidate,
     }
   }
   return folder / (stem + "_0001" + extension);
+}
+
+// What the last failed load of a path found there, until a save goes to that path or a load
+// there succeeds: the damaged text and the name of its copy, or a file that could not be read.
+struct FoundFault {
+  bool unreadable = false;
+  std::string damagedText;
+  std::filesystem::path copy;
+};
+
+// By absolute path, so that a relative and an absolute name of one file meet. Main thread only,
+// as the save layer's settings are.
+std::map<std::filesystem::path, FoundFault>& Faults() {
+  static std::map<std::filesystem::path, FoundFault> faults;
+  return faults;
+}
+
+std::filesystem::path Key(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return (ec ? path : absolute).lexically_normal();
+}
+
+// Whether the file at `path` may be replaced now: the damaged text a load found there is copied
+// aside first; a file that could not be read is not replaced while it still cannot be. `error`
+// says why not.
+bool MayReplace(const std::filesystem::path& path, std::string& error) {
+  const auto found = Faults().find(Key(path));
+  if (found == Faults().end()) return true;
+  const FoundFault fault = found->second;
+  const std::optional<std::string> now = platform::ReadWholeFile(path);
+  if (fault.unreadable) {
+    if (!now && Exists(path)) {
+      error = "the file could not be read when it was loaded and is not written over";
+      return false;
+    }
+    Faults().erase(found);
+    return true;
+  }
+  // Replaced or removed since the load: what was damaged is gone already.
+  if (!now || *now != fault.damagedText) {
+    Faults().erase(found);
+    return true;
+  }
+  // A copy of that name made meanwhile (another damaged load in the same second) is not
+  // written over either.
+  const std::filesystem::path copy =
+      Exists(fault.copy) ? platform::DamagedCopyPath(path) : fault.copy;
+  std::string why;
+  if (!platform::WriteFileAtomically(copy, fault.damagedText, SaveSettings::FileOps(), &why)) {
+    error = "its damaged text could not be kept aside as " + copy.string() + " first (" + why +
+            "); it is not written over";
+    return false;
+  }
+  Faults().erase(Key(path));
+  platform::PruneDamagedCopies(path);
+  return true;
 }
 
 }  // namespace
@@ -95,44 +156,70 @@ bool SerializationManager::WriteJson(const platform::Json& json,
     return false;
   }
   std::string error;
-  if (!platform::WriteFileAtomically(resolved, ToJsonText(json), SaveSettings::FileOps(), &error)) {
+  if (!MayReplace(resolved, error) ||
+      !platform::WriteFileAtomically(resolved, ToJsonText(json), SaveSettings::FileOps(), &error)) {
     platform::Log::Error("[Save] Error, can not write file " + resolved.string() + ": " + error);
     return false;
   }
   return true;
 }
 
-std::optional<platform::Json> SerializationManager::ReadJson(const std::filesystem::path& filePath,
-                                                             MissingFile missing) {
+std::optional<SerializationManager::ReadText> SerializationManager::ReadJson(
+    const std::filesystem::path& filePath, MissingFile missing) {
   // Saves interrupted by a stopped program leave their temporary files beside the save.
   platform::RemoveStaleTemporaries(filePath);
   if (!Exists(filePath)) {
+    Faults().erase(Key(filePath));
     platform::Log::Warning(missing == MissingFile::Warn
                                ? "[Save] Error, can not load from path " + filePath.string()
                                : "[Save] Error, can not load from path " + filePath.string() +
                                      ", file does not exist");
     return std::nullopt;
   }
-  const std::optional<std::string> text = platform::ReadWholeFile(filePath);
+  std::optional<std::string> text = platform::ReadWholeFile(filePath);
   if (!text) {
-    ReportLoadFailure(filePath, filePath.string() + ": the file cannot be read");
+    FoundFault unreadable;
+    unreadable.unreadable = true;
+    Faults()[Key(filePath)] = std::move(unreadable);
+    platform::Log::Error("[Save] Error, fail to load file at " + filePath.string());
+    platform::Log::Error("[Save] " + filePath.string() +
+                         ": the file cannot be read; saves do not write over it while it cannot");
     return std::nullopt;
   }
   try {
-    return platform::ParseJson(*text, filePath.string());
+    platform::Json json = platform::ParseJson(*text, filePath.string());
+    return ReadText{std::move(json), std::move(*text)};
   } catch (const std::exception& error) {
-    ReportLoadFailure(filePath, error.what());
+    ReportDamaged(filePath, std::move(*text), error.what());
     return std::nullopt;
   }
 }
 
-void SerializationManager::ReportLoadFailure(const std::filesystem::path& filePath,
-                                             const std::string& why) {
+void SerializationManager::ReportDamaged(const std::filesystem::path& filePath, std::string text,
+                                         const std::string& why) {
+  FoundFault& fault = Faults()[Key(filePath)];
+  // Loaded again unchanged: the copy keeps the name the first report gave.
+  if (fault.unreadable || fault.damagedText != text || fault.copy.empty()) {
+    fault.unreadable = false;
+    fault.damagedText = std::move(text);
+    fault.copy = platform::DamagedCopyPath(filePath);
+  }
   platform::Log::Error("[Save] Error, fail to load file at " + filePath.string());
-  platform::Log::Error("[Save] " + why);
+  platform::Log::Error("[Save] " + why + " (the damaged file is kept as " + fault.copy.string() +
+                       " before a save writes over it)");
+}
+
+void SerializationManager::ReportLoaded(const std::filesystem::path& filePath) {
+  Faults().erase(Key(filePath));
+}
+
+std::filesystem::path SerializationManager::DamagedCopy(const std::filesystem::path& filePath) {
+  const auto found = Faults().find(Key(filePath));
+  return found == Faults().end() ? std::filesystem::path() : found->second.copy;
 }
 
 void SerializationManager::DeleteFile(const std::filesystem::path& filePath) {
+  Faults().erase(Key(filePath));
   std::error_code ec;
   if (!std::filesystem::exists(filePath, ec)) return;
   if (!std::filesystem::remove(filePath, ec) && ec) {

@@ -1,6 +1,7 @@
 // Writing objects to JSON save files and reading them back: name conflicts with existing files
-// are resolved first, files are replaced atomically (never half-written), and every failure is
-// one log line and a false or empty result, never an exception.
+// are resolved first, files are replaced atomically (never half-written), a damaged file a load
+// found is kept aside before a save writes over it, and every failure is logged with a false or
+// empty result, never an exception.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/base/json_io.h"
 #include "toolkit/core/save/json_fields.h"
@@ -48,17 +50,19 @@ struct SerializationManager {
   }
 
   // A new T read from the file; empty, with a warning when the file is missing or an error line
-  // when it cannot be read, parsed or has the wrong shape. The file is never changed.
+  // when it cannot be read, parsed or has the wrong shape. The file is never changed here; a
+  // damaged one is kept aside before a save writes over it (see WriteJson).
   template <class T>
   static std::unique_ptr<T> LoadFromJson(const std::filesystem::path& filePath) {
-    const std::optional<platform::Json> json = ReadJson(filePath, MissingFile::Warn);
-    if (!json) return nullptr;
+    std::optional<ReadText> file = ReadJson(filePath, MissingFile::Warn);
+    if (!file) return nullptr;
     try {
       auto data = std::make_unique<T>();
-      FromJson(*json, *data, filePath.string());
+      FromJson(file->json, *data, filePath.string());
+      ReportLoaded(filePath);
       return data;
     } catch (const std::exception& error) {
-      ReportLoadFailure(filePath, error.what());
+      ReportDamaged(filePath, std::move(file->text), error.what());
       return nullptr;
     }
   }
@@ -68,29 +72,45 @@ struct SerializationManager {
   // left exactly as it was and the file is not changed.
   template <class T>
   static bool OverwriteFromJson(T& dataToOverwrite, const std::filesystem::path& filePath) {
-    const std::optional<platform::Json> json = ReadJson(filePath, MissingFile::WarnNotExisting);
-    if (!json) return false;
+    std::optional<ReadText> file = ReadJson(filePath, MissingFile::WarnNotExisting);
+    if (!file) return false;
     try {
       T staged = dataToOverwrite;
-      FromJson(*json, staged, filePath.string());
+      FromJson(file->json, staged, filePath.string());
       dataToOverwrite = std::move(staged);
+      ReportLoaded(filePath);
       return true;
     } catch (const std::exception& error) {
-      ReportLoadFailure(filePath, error.what());
+      ReportDamaged(filePath, std::move(file->text), error.what());
       return false;
     }
   }
+
+  // Where the damaged text a load found at filePath is (or will be) kept aside; empty when the
+  // last load there found no damaged file or the copy has been made.
+  static std::filesystem::path DamagedCopy(const std::filesystem::path& filePath);
 
   // Deletes the file if it exists; a failure to delete is a warning line.
   static void DeleteFile(const std::filesystem::path& filePath);
 
  private:
   enum class MissingFile { Warn, WarnNotExisting };
+  struct ReadText {
+    platform::Json json;
+    std::string text;  // as read, for keeping it aside should it prove damaged
+  };
+  // Before the resolved path is replaced: a damaged file found there by a load is kept aside
+  // ("<file>.damaged-<UTC time>", the newest three kept), and a file that could not be read is
+  // not written over. false, with an error line, when the save must not go ahead.
   static bool WriteJson(const platform::Json& json, const std::filesystem::path& filePath,
                         ExistingFileResolveMode fileResolveMode);
-  static std::optional<platform::Json> ReadJson(const std::filesystem::path& filePath,
-                                                MissingFile missing);
-  static void ReportLoadFailure(const std::filesystem::path& filePath, const std::string& why);
+  static std::optional<ReadText> ReadJson(const std::filesystem::path& filePath,
+                                          MissingFile missing);
+  // The two error lines of a failed load, the second saying why and where the damaged text will
+  // be kept; the text is remembered until a save goes to that path.
+  static void ReportDamaged(const std::filesystem::path& filePath, std::string text,
+                            const std::string& why);
+  static void ReportLoaded(const std::filesystem::path& filePath);
 };
 
 }  // namespace VantoraTools::Core::Save

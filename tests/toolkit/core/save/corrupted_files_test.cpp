@@ -2,14 +2,17 @@
 // single bit flipped, filled with zeros and given invalid UTF-8. None of them crashes (the
 // sanitizer build runs this too); a damaged settings file gives one warning, reads as empty and
 // is kept aside before the first save over it; a damaged save file is a failed load that leaves
-// the file and the object it was read into as they were.
+// the file and the object it was read into as they were, and is kept aside whole before the
+// next save writes over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/base/damaged_copy.h"
 #include "platform/base/log.h"
 #include "platform/services/stored_settings.h"
 #include "support/reliability_figure.h"
@@ -102,7 +105,7 @@ TEST_F(CorruptedFilesTest, DamagedSettingsWarnOnceReadEmptyAndAreKeptAsideBefore
                              " damaged: one warning each, kept aside whole), no crash");
 }
 
-TEST_F(CorruptedFilesTest, ADamagedSaveFileIsAFailedLoadThatChangesNothing) {
+TEST_F(CorruptedFilesTest, ADamagedSaveFileIsAFailedLoadThatChangesNothingAndIsKeptAside) {
   const fs::path file = folder / "player.save";
   ExampleSaveData saved;
   saved.playerName = "Ana";
@@ -130,10 +133,27 @@ TEST_F(CorruptedFilesTest, ADamagedSaveFileIsAFailedLoadThatChangesNothing) {
     EXPECT_TRUE(log.Contains(LogType::Error, "[Save] Error, fail to load file at")) << name;
     EXPECT_EQ(into.playerName, "Before") << name << ": a failed load half-overwrote the object";
     EXPECT_EQ(into.level, 3) << name;
+    // The report says where the damaged text goes; the next save puts it there first.
+    const fs::path copy = SerializationManager::DamagedCopy(file);
+    ASSERT_FALSE(copy.empty()) << name;
+    EXPECT_TRUE(log.Contains(LogType::Error, copy.string())) << name;
+    EXPECT_FALSE(fs::exists(copy)) << name << ": kept aside before any save";
+    ASSERT_TRUE(SerializationManager::SaveToJson(into, file)) << name;
+    EXPECT_EQ(save_test::ReadText(copy), text) << name << ": copy not whole";
+    EXPECT_TRUE(SerializationManager::DamagedCopy(file).empty()) << name;
+    ExampleSaveData back;
+    ASSERT_TRUE(SerializationManager::OverwriteFromJson(back, file)) << name;
+    EXPECT_EQ(back.playerName, "Before") << name;
   }
+  // Only the newest copies stay beside the file.
+  int copies = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    copies += entry.path().filename().string().starts_with("player.save.damaged-") ? 1 : 0;
+  EXPECT_EQ(copies, std::min(refused, platform::kDamagedCopiesKept));
   test_support::ReportFigure("corrupted save files tried: " + std::to_string(tried) + " (" +
                              std::to_string(refused) +
-                             " refused as failed loads, file and object unchanged), no crash");
+                             " refused as failed loads, file and object unchanged, kept aside "
+                             "whole before the next save), no crash");
 }
 
 }  // namespace

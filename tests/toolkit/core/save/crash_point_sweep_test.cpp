@@ -1,6 +1,7 @@
-// Crash-point sweep: every save path (the stored settings; save files in each resolve mode) runs
-// over a file layer that, at its k-th operation, fails it, stops the program there, or cuts the
-// power there (what was not made durable is lost), for every k. After reopening, the saved file
+// Crash-point sweep: every save path (the stored settings and save files, also over a damaged
+// file; save files in each resolve mode) runs over a file layer that, at its k-th operation,
+// fails it, stops the program there, or cuts the power there (what was not made durable is
+// lost), for every k. After reopening, the saved file
 // holds its old text or its new one, never a mix, and nothing else changed.
 #include <gtest/gtest.h>
 
@@ -222,6 +223,16 @@ std::vector<SavePath> SavePaths() {
        },
        "settings.json", true},
       {"save file, Replace", oldSave, saveAs(ResolveMode::Replace), "player.save"},
+      {"save file, Replace over a damaged file",
+       [](const fs::path& folder) {
+         save_test::WriteText(folder / "player.save", "{\"playerName\": \"Old\", \"lev");
+       },
+       [](const fs::path& folder) {
+         ExampleSaveData data = Player("New", 9);
+         EXPECT_FALSE(SerializationManager::OverwriteFromJson(data, folder / "player.save"));
+         SerializationManager::SaveToJson(data, folder / "player.save");
+       },
+       "player.save", true},
       {"save file, Increment", oldSave, saveAs(ResolveMode::Increment), "player_0001.save"},
       {"save file, Ignore (no file yet)", [](const fs::path&) {}, saveAs(ResolveMode::Ignore),
        "player.save"},
@@ -312,7 +323,7 @@ TEST_F(CrashPointSweepTest, EverySavedFileIsItsOldTextOrItsNewOneAndNothingElseC
     }
   }
   test_support::ReportFigure("crash points swept: " + std::to_string(swept) +
-                             " (5 save paths, failing, stopping and power cut at every file "
+                             " (6 save paths, failing, stopping and power cut at every file "
                              "operation), every file old or new");
 }
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -292,6 +295,67 @@ TEST_F(SerializationManagerTest, DamagedFilesAreReportedAndLeftAlone) {
     EXPECT_EQ(SerializationManager::LoadFromJson<ExampleSaveData>(path), nullptr) << c.what;
     EXPECT_EQ(save_test::ReadText(path), c.text) << c.what;
   }
+}
+
+// A damaged file a load found is copied aside by the save that would write over it, and only
+// while it is still there as the load found it; a save that cannot keep it does not write.
+TEST_F(SerializationManagerTest, ADamagedFileIsKeptAsideBeforeASaveWritesOverIt) {
+  const auto path = folder / "example.save";
+  const std::string damaged = R"({"playerName":"Ana","lev)";
+  struct Case {
+    const char* what;
+    std::function<void()> between;  // after the failed load, before the save
+    bool copied;
+  };
+  const std::vector<Case> cases = {
+      {"nothing in between", [] {}, true},
+      {"replaced by another writer", [&] { save_test::WriteText(path, kSampleJson); }, false},
+      {"removed", [&] { std::filesystem::remove(path); }, false},
+      {"deleted through the save layer", [&] { SerializationManager::DeleteFile(path); }, false},
+      {"loaded well since",
+       [&] {
+         save_test::WriteText(path, kSampleJson);
+         ExampleSaveData other;
+         ASSERT_TRUE(SerializationManager::OverwriteFromJson(other, path));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    save_test::WriteText(path, damaged);
+    LogCapture log;
+    EXPECT_EQ(SerializationManager::LoadFromJson<ExampleSaveData>(path), nullptr) << c.what;
+    const auto copy = SerializationManager::DamagedCopy(path);
+    ASSERT_EQ(copy.parent_path(), folder) << c.what;
+    EXPECT_TRUE(copy.filename().string().starts_with("example.save.damaged-")) << c.what;
+    EXPECT_TRUE(log.Contains(LogType::Error, "(the damaged file is kept as " + copy.string() +
+                                                 " before a save writes over it)"))
+        << c.what;
+    c.between();
+    ASSERT_TRUE(SerializationManager::SaveToJson(Sample(), path)) << c.what;
+    EXPECT_EQ(save_test::ReadText(path), kSampleJson) << c.what;
+    EXPECT_EQ(std::filesystem::exists(copy), c.copied) << c.what;
+    if (c.copied) {
+      EXPECT_EQ(save_test::ReadText(copy), damaged) << c.what;
+    }
+    EXPECT_EQ(save_test::Entries(folder).size(), c.copied ? 2u : 1u) << c.what;
+  }
+
+  // The copy cannot be written: the damaged file stays, and a later save tries again.
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  save_test::WriteText(path, damaged);
+  EXPECT_EQ(SerializationManager::LoadFromJson<ExampleSaveData>(path), nullptr);
+  save_test::FailingFileOps failing(1);
+  SaveSettings::SetFileOps(&failing.ops);
+  LogCapture log;
+  EXPECT_FALSE(SerializationManager::SaveToJson(Sample(), path));
+  SaveSettings::SetFileOps(nullptr);
+  EXPECT_TRUE(log.Contains(LogType::Error, "could not be kept aside as"));
+  EXPECT_EQ(save_test::ReadText(path), damaged);
+  ASSERT_TRUE(SerializationManager::SaveToJson(Sample(), path));
+  EXPECT_EQ(save_test::Entries(folder).size(), 2u);
 }
 
 // A save interrupted by a stopped program leaves its temporary file; loading the save removes it.

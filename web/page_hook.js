@@ -1,0 +1,59 @@
+// What every page of the game shares: the read-only hook for tests and tools (window.throng),
+// zoom gestures kept off, and the program's Module with its output and status handling.
+// A page calls throngPage.start(args, extra) once; extra's members are added to the Module
+// (the playable advert's instantiateWasm, for example). The program's script loads after it.
+window.throngPage = {
+  start: function (args, extra) {
+    // state() is the game's published values with the usual names always present; stats() the
+    // last frame's figures.
+    window.throng = {
+      loadStartedAt: performance.now(),
+      firstFrameAt: null,
+      frames: 0,
+      error: null,
+      state: function () {
+        var values = {};
+        if (window.Module && Module.calledRun) {
+          values = JSON.parse(Module.UTF8ToString(Module._throng_state_json()));
+        }
+        var out = { state: null, level: null, headCount: null, crowdX: null, crowdZ: null };
+        for (var key in values) out[key] = values[key];
+        return out;
+      },
+      stats: function () {
+        if (!(window.Module && Module.calledRun)) return {};
+        return JSON.parse(Module.UTF8ToString(Module._throng_stats_json()));
+      }
+    };
+
+    // Pinch and double-tap zoom stay off even where the viewport setting is ignored.
+    ['gesturestart', 'gesturechange', 'dblclick'].forEach(function (name) {
+      document.addEventListener(name, function (e) { e.preventDefault(); }, { passive: false });
+    });
+    document.addEventListener('touchmove', function (e) { e.preventDefault(); }, { passive: false });
+
+    window.Module = {
+      arguments: args,
+      canvas: document.getElementById('canvas'),
+      print: function (text) { console.log(text); },
+      printErr: function (text) {
+        // The engine's warnings are ordinary output; only failures are errors.
+        if (/^(throng:|Error:|Exception:|Assert:|Aborted|RuntimeError|exception)/.test(text)) {
+          console.error(text);
+        }
+        else console.log(text);
+      },
+      setStatus: function (text) {
+        if (!text) return;
+        var status = document.getElementById('status');
+        if (status && window.throng.frames === 0) status.textContent = text;
+      },
+      onAbort: function (what) {
+        window.throng.error = String(what);
+        var status = document.getElementById('status');
+        if (status) { status.textContent = 'Throng stopped: ' + what; status.style.display = 'block'; }
+      }
+    };
+    for (var key in extra || {}) window.Module[key] = extra[key];
+  }
+};
