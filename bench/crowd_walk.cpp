@@ -1,9 +1,13 @@
-// One frame (Engine::Step of 0.02 s) of a crowd of 1,000 and 10,000 followers walking in play:
-// the followers walking to their slots and turning, the leader's contacts, the members' jump
+// One frame (Engine::Step of 0.02 s) of a crowd of 1,000, 10,000 and 100,000 followers walking in
+// play: the followers walking to their slots and turning, the leader's contacts, the members' jump
 // routines and animation controllers, and the rest of the frame. Built from the shipped crowd
-// and character templates on a level whose finish line is out of reach. After the runs it prints
-// the time per frame and per follower of each size, and how long creating the crowd took.
+// and character templates on a level whose finish line is out of reach (the crowd's cap raised
+// for the largest). After the runs it prints the time per frame and per follower of each size,
+// how long creating the crowd took, and the exponent of the frame's growth with the crowd's size
+// from the smallest to the largest (1 for a cost in proportion to it).
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -38,7 +42,7 @@ const std::filesystem::path kAssets = std::filesystem::path(THRONG_SOURCE_DIR) /
 class WalkingCrowd {
  public:
   explicit WalkingCrowd(int pFollowers)
-      : dataDir_(bench::ScratchFolder("crowd_walk")), random_(7u) {
+      : size_(pFollowers), dataDir_(bench::ScratchFolder("crowd_walk")), random_(7u) {
     engine_ = std::make_unique<platform::Engine>(platform::EngineConfig{dataDir_, kAssets});
     CrowdRandom::SetSource(&random_);
     platform::AssetDatabase& assets = platform::AssetDatabase::ForFolder(kAssets);
@@ -70,6 +74,7 @@ class WalkingCrowd {
     const auto& crowd =
         dynamic_cast<const platform::Template&>(assets.Load("templates/crowd/Crowd"));
     crowd_ = platform::Instantiate(crowd)->GetComponent<PlayerController>();
+    crowd_->maxFollowers = std::max(crowd_->maxFollowers, pFollowers);
     game_ = engine_->CreateObject("GameManager")->AddComponent<GameManager>();
     engine_->Step(0.02f);
 
@@ -87,12 +92,15 @@ class WalkingCrowd {
   }
 
   void Frame() { engine_->Step(0.02f); }
+  // The followers asked for.
+  int size() const { return size_; }
   int followers() const { return crowd_->followerCount(); }
   bool walking() const { return game_->state == GameState::InGame; }
   // How long AddPlayerCharacter took to create the followers and form the crowd.
   double addSeconds() const { return addSeconds_; }
 
  private:
+  int size_;
   std::filesystem::path dataDir_;
   VantoraTools::Core::Extensions::MersenneRandomSource random_;
   std::unique_ptr<platform::Engine> engine_;
@@ -113,10 +121,25 @@ std::map<int, Figures>& Results() {
   return results;
 }
 
+// The crowd of the last size asked for, kept between calls: the benchmark library calls a case
+// more than once, and building 100,000 followers takes seconds. Let go after the runs.
+std::unique_ptr<WalkingCrowd>& KeptScene() {
+  static std::unique_ptr<WalkingCrowd> scene;
+  return scene;
+}
+WalkingCrowd& SceneOf(int pFollowers) {
+  std::unique_ptr<WalkingCrowd>& scene = KeptScene();
+  if (!scene || scene->size() != pFollowers) {
+    scene.reset();
+    scene = std::make_unique<WalkingCrowd>(pFollowers);
+  }
+  return *scene;
+}
+
 void BM_CrowdWalkFrame(benchmark::State& pState) {
   const int count = static_cast<int>(pState.range(0));
   platform::Log::SetEcho(false);
-  WalkingCrowd scene(count);
+  WalkingCrowd& scene = SceneOf(count);
   if (scene.followers() != count || !scene.walking()) {
     pState.SkipWithError("the crowd did not come together");
     return;
@@ -136,14 +159,28 @@ void BM_CrowdWalkFrame(benchmark::State& pState) {
       1e6 * total / static_cast<double>(frames) / static_cast<double>(count);
 }
 
-BENCHMARK(BM_CrowdWalkFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CrowdWalkFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 const bench::AfterRuns kFigures([] {
+  KeptScene().reset();
   for (const auto& [count, figures] : Results())
     std::printf(
-        "crowd walking, %5d followers: %.3f ms per frame (%.3f us per follower); adding them all "
+        "crowd walking, %6d followers: %.3f ms per frame (%.4f us per follower); adding them all "
         "at once took %.1f ms\n",
         count, figures.frame * 1e3, figures.frame * 1e6 / count, figures.add * 1e3);
+  if (Results().size() >= 2) {
+    const auto& [smallCount, small] = *Results().begin();
+    const auto& [largeCount, large] = *Results().rbegin();
+    std::printf("crowd walking: the frame grows as n^%.2f from %d to %d followers\n",
+                std::log(large.frame / small.frame) /
+                    std::log(static_cast<double>(largeCount) / smallCount),
+                smallCount, largeCount);
+  }
 });
 
 }  // namespace

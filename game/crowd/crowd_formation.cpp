@@ -8,8 +8,10 @@
 #include "game/crowd/formation_matching.h"
 #include "game/support/crowd_random.h"
 #include "game/support/utils.h"
+#include "platform/base/clock.h"
 #include "platform/content/template.h"
 #include "platform/engine/engine.h"
+#include "platform/scene/transform.h"
 
 // ---- Followers ----------------------------------------------------------------------------------
 
@@ -22,8 +24,19 @@ int CrowdFormation::Add(const platform::Template& pTemplate, int pCount, const P
     Player_Character* follower = copy ? copy->GetComponent<Player_Character>() : nullptr;
     if (!follower) break;  // the copy was refused (logged)
     _followers.emplace_back(follower);
+    _walkers.push_back(WalkerOf(*follower));
   }
   return added;
+}
+
+CrowdFormation::Walker CrowdFormation::WalkerOf(Player_Character& pFollower) {
+  return {&pFollower.transform(), pFollower.offset(), pFollower.speed(), pFollower.zSpeed,
+          pFollower.rotationSpeed};
+}
+
+void CrowdFormation::Erase(std::size_t pIndex) {
+  _followers.erase(_followers.begin() + static_cast<std::ptrdiff_t>(pIndex));
+  _walkers.erase(_walkers.begin() + static_cast<std::ptrdiff_t>(pIndex));
 }
 
 int CrowdFormation::Remove(int pCount, bool pRandom) {
@@ -33,7 +46,7 @@ int CrowdFormation::Remove(int pCount, bool pRandom) {
         pRandom ? static_cast<size_t>(CrowdRandom::Range(0, count())) : _followers.size() - 1;
     if (Player_Character* follower = _followers[index].get())
       platform::engine().Destroy(&follower->gameObject());
-    _followers.erase(_followers.begin() + static_cast<std::ptrdiff_t>(index));
+    Erase(index);
   }
   return removed;
 }
@@ -43,27 +56,65 @@ void CrowdFormation::Clear() {
     if (Player_Character* follower = handle.get())
       platform::engine().Destroy(&follower->gameObject());
   _followers.clear();
+  _walkers.clear();
 }
 
 // ---- Every frame --------------------------------------------------------------------------------
 
+void CrowdFormation::Step(const Walker& pWalker, const glm::vec3& pRootPosition, float pDt,
+                          const Player_Character::ParentFrame& pFrame,
+                          const glm::quat* pLocalLook) {
+  platform::Transform& transform = *pWalker.transform;
+  transform.SetLocalPosition(Player_Character::WalkedLocalPosition(
+      transform.localPosition(), pRootPosition + pWalker.offset, pDt * pWalker.xSpeed,
+      pDt * pWalker.zSpeed, pFrame));
+  if (!pLocalLook) return;
+  const float factor = std::clamp(pDt * pWalker.rotationSpeed, 0.0f, 1.0f);
+  transform.SetLocalRotation(
+      Player_Character::TurnedLocalRotation(transform.localRotation(), *pLocalLook, factor));
+}
+
 void CrowdFormation::Walk(const glm::vec3& pRootPosition,
-                          const Player_Character::ParentFrame& pFrame) {
-  size_t kept = 0;
-  for (size_t i = 0; i < _followers.size(); ++i) {
-    Player_Character* follower = _followers[i].get();
-    if (!follower) continue;
-    follower->Move(pRootPosition, pFrame);
-    if (kept != i) _followers[kept] = std::move(_followers[i]);
+                          const Player_Character::ParentFrame& pFrame,
+                          const std::optional<glm::quat>& pTurnTo) {
+  const float dt = platform::engine().clock().deltaTime();
+  const glm::quat localLook =
+      pTurnTo ? Player_Character::LocalLookRotation(*pTurnTo, pFrame) : glm::quat(1, 0, 0, 0);
+  // Transforms and the handles' anchors lie scattered over the heap: each is asked for this many
+  // followers ahead, so that its cache line is on its way by the time the walk reaches it.
+  constexpr std::size_t AHEAD = 24;
+  const std::size_t total = _followers.size();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < total; ++i) {
+    if (i + AHEAD < total) {
+      _followers[i + AHEAD].Prefetch();
+      // From the position to the parent: two lines when the transform straddles them.
+      const auto* transform = reinterpret_cast<const char*>(_walkers[i + AHEAD].transform);
+      __builtin_prefetch(transform, 1);
+      __builtin_prefetch(transform + sizeof(platform::Transform) - 1, 1);
+    }
+    // Followers destroyed by something else than the crowd drop out, and their transforms with
+    // them, before anything reads those.
+    if (!_followers[i]) continue;
+    const Walker& walker = _walkers[i];
+    const platform::Transform* parent = walker.transform->parent();
+    // A follower moved under another parent walks in that parent's space, as its own Move does.
+    if (parent == pFrame.parent) {
+      Step(walker, pRootPosition, dt, pFrame, pTurnTo ? &localLook : nullptr);
+    } else {
+      const auto own = Player_Character::ParentFrame::Of(parent);
+      const glm::quat ownLook =
+          pTurnTo ? Player_Character::LocalLookRotation(*pTurnTo, own) : glm::quat(1, 0, 0, 0);
+      Step(walker, pRootPosition, dt, own, pTurnTo ? &ownLook : nullptr);
+    }
+    if (kept != i) {
+      _followers[kept] = std::move(_followers[i]);
+      _walkers[kept] = walker;
+    }
     ++kept;
   }
   _followers.resize(kept);
-}
-
-void CrowdFormation::Turn(const glm::quat& pTarget,
-                          const Player_Character::ParentFrame& pFrame) const {
-  for (const auto& handle : _followers)
-    if (Player_Character* follower = handle.get()) follower->RotateTowardsVelocity(pTarget, pFrame);
+  _walkers.resize(kept);
 }
 
 // ---- Slots --------------------------------------------------------------------------------------
@@ -94,7 +145,17 @@ void CrowdFormation::MoveBehind(std::vector<glm::vec3>& pSlots, const glm::vec3&
 
 void CrowdFormation::Reposition(FormationPass pPass, const Place& pPlace) {
   // Followers destroyed by something else than the crowd take no slot.
-  std::erase_if(_followers, [](const auto& handle) { return !handle; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < _followers.size(); ++i) {
+    if (!_followers[i]) continue;
+    if (kept != i) {
+      _followers[kept] = std::move(_followers[i]);
+      _walkers[kept] = _walkers[i];
+    }
+    ++kept;
+  }
+  _followers.resize(kept);
+  _walkers.resize(kept);
   std::vector<glm::vec3> positions;
   positions.reserve(_followers.size());
   for (const auto& handle : _followers) {
@@ -117,6 +178,8 @@ void CrowdFormation::Reposition(FormationPass pPass, const Place& pPlace) {
     follower.SetPositioned(true);
     const float jx = CrowdRandom::Range(-JITTER, JITTER);
     const float jz = CrowdRandom::Range(-JITTER, JITTER);
-    follower.SetOffset(_slots[static_cast<size_t>(s)] + glm::vec3(jx, 0, jz));
+    const glm::vec3 offset = _slots[static_cast<size_t>(s)] + glm::vec3(jx, 0, jz);
+    follower.SetOffset(offset);
+    _walkers[static_cast<size_t>(f)].offset = offset;
   }
 }

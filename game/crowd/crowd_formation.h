@@ -8,6 +8,7 @@
 // handle, creates them from the follower template and asks the engine to destroy them.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,11 +52,12 @@ class CrowdFormation {
   void Clear();
 
   // ---- Every frame --------------------------------------------------------------------------
-  // Every follower, in list order, walks toward root position + its offset. Followers destroyed
+  // Every follower, in list order, walks toward root position + its offset and, given `pTurnTo`,
+  // turns toward it (Player_Character::TurnedLocalRotation), in one pass over the followers'
+  // walk data. The walk gives the same floats as each follower's own Move. Followers destroyed
   // by something else than the crowd drop out of the list here.
-  void Walk(const glm::vec3& pRootPosition, const Player_Character::ParentFrame& pFrame);
-  // Every follower turns toward `pTarget`.
-  void Turn(const glm::quat& pTarget, const Player_Character::ParentFrame& pFrame) const;
+  void Walk(const glm::vec3& pRootPosition, const Player_Character::ParentFrame& pFrame,
+            const std::optional<glm::quat>& pTurnTo = std::nullopt);
 
   // ---- Slots --------------------------------------------------------------------------------
   // The slots in the root's local space, in spiral order, as of the last re-formation.
@@ -81,6 +83,25 @@ class CrowdFormation {
                          float pCrowdZOffset);
 
  private:
+  // What a frame's walk of one follower reads: its transform, the offset the formation gave it
+  // and its follow rates (fixed once a member is awake), copied when it joins. Side by side in
+  // list order, one per entry of _followers, so that the walk runs through contiguous memory and
+  // touches nothing of the follower but its transform.
+  struct Walker {
+    platform::Transform* transform;
+    glm::vec3 offset;
+    float xSpeed;
+    float zSpeed;
+    float rotationSpeed;
+  };
+  static Walker WalkerOf(Player_Character& pFollower);
+  // One follower's walk (and turn) of the frame, under pFrame, its parent's placement.
+  // pLocalLook: the heading in the parent's space, when the followers turn.
+  static void Step(const Walker& pWalker, const glm::vec3& pRootPosition, float pDt,
+                   const Player_Character::ParentFrame& pFrame, const glm::quat* pLocalLook);
+  void Erase(std::size_t pIndex);
+
   std::vector<platform::Handle<Player_Character>> _followers;
+  std::vector<Walker> _walkers;
   std::vector<glm::vec3> _slots;
 };

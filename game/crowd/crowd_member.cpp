@@ -3,6 +3,7 @@
 #include "game/crowd/crowd_member.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/track/block.h"
 #include "game/support/crowd_random.h"
@@ -191,13 +192,18 @@ void Player_Character::Move(const glm::vec3& pPlayerPos, const ParentFrame& pFra
     return;
   }
   const float dt = platform::engine().clock().deltaTime();
+  _transform->SetLocalPosition(WalkedLocalPosition(
+      _transform->localPosition(), pPlayerPos + _offset, dt * _speed, dt * zSpeed, pFrame));
+}
+
+glm::vec3 Player_Character::WalkedLocalPosition(const glm::vec3& pLocal, const glm::vec3& pTarget,
+                                                float pXFactor, float pZFactor,
+                                                const ParentFrame& pFrame) {
   const bool parented = pFrame.parent != nullptr;
-  const glm::vec3 local = _transform->localPosition();
-  const glm::vec3 current = parented ? glm::vec3(pFrame.toWorld * glm::vec4(local, 1.0f)) : local;
-  const glm::vec3 target = pPlayerPos + _offset;
-  const glm::vec3 next(Approach(current.x, target.x, dt * _speed), 0.0f,
-                       Approach(current.z, target.z, dt * zSpeed));
-  _transform->SetLocalPosition(parented ? glm::vec3(pFrame.toLocal * glm::vec4(next, 1.0f)) : next);
+  const glm::vec3 current = parented ? glm::vec3(pFrame.toWorld * glm::vec4(pLocal, 1.0f)) : pLocal;
+  const glm::vec3 next(Approach(current.x, pTarget.x, pXFactor), 0.0f,
+                       Approach(current.z, pTarget.z, pZFactor));
+  return parented ? glm::vec3(pFrame.toLocal * glm::vec4(next, 1.0f)) : next;
 }
 
 void Player_Character::RotateTowardsVelocity(const glm::quat& pLookRotation) {
@@ -217,6 +223,32 @@ void Player_Character::RotateTowardsVelocity(const glm::quat& pLookRotation,
       factor >= 1.0f ? pLookRotation : glm::slerp(current, pLookRotation, factor);
   _transform->SetLocalRotation(pFrame.parent ? glm::normalize(pFrame.inverseRotation * next)
                                              : next);
+}
+
+glm::quat Player_Character::LocalLookRotation(const glm::quat& pLookRotation,
+                                              const ParentFrame& pFrame) {
+  return pFrame.parent ? glm::normalize(pFrame.inverseRotation * pLookRotation) : pLookRotation;
+}
+
+glm::quat Player_Character::TurnedLocalRotation(const glm::quat& pLocal,
+                                                const glm::quat& pLocalLook, float pFactor) {
+  // Turning the parent's rotation out of both sides keeps their angle, so the blend runs in the
+  // parent's space. The shorter way round, as the spherical blend goes.
+  float cosine = glm::dot(pLocal, pLocalLook);
+  const glm::quat look = cosine < 0.0f ? -pLocalLook : pLocalLook;
+  cosine = std::abs(cosine);
+  // Within the float rounding of the heading (under about a thirtieth of a degree) the follower
+  // stands on it: blending on would only shrink the remaining difference toward subnormal floats,
+  // which cost many times the arithmetic of normal ones, frame after frame.
+  if (pFactor >= 1.0f || cosine >= 1.0f) return pLocalLook;
+  // A linear blend moves fastest along the arc halfway; this cubic in the factor, with
+  // coefficients fitted over the angle between the two, brings it back to the arc's own pace.
+  const float a = 1.0904f + cosine * (-3.2452f + cosine * (3.55645f - cosine * 1.43519f));
+  const float b = 0.848013f + cosine * (-1.06021f + cosine * 0.215638f);
+  const float half = pFactor - 0.5f;
+  const float k = a * half * half + b;
+  const float corrected = pFactor + pFactor * half * (pFactor - 1.0f) * k;
+  return glm::normalize(pLocal * (1.0f - corrected) + look * corrected);
 }
 
 void Player_Character::Block(bool pBlock) {

@@ -79,6 +79,23 @@ class Player_Character : public platform::Behaviour {
   void Move(const glm::vec3& pPlayerPos, const ParentFrame& pFrame);
   void RotateTowardsVelocity(const glm::quat& pLookRotation, const ParentFrame& pFrame);
 
+  // The arithmetic of one frame's walk on its own, shared by Move and the crowd's batch walk so
+  // that both give the same floats: the next local position of a member standing at pLocal under
+  // pFrame's parent, approaching pTarget (world space) by pXFactor along x and pZFactor along z.
+  static glm::vec3 WalkedLocalPosition(const glm::vec3& pLocal, const glm::vec3& pTarget,
+                                       float pXFactor, float pZFactor, const ParentFrame& pFrame);
+  // One frame's turn of a follower by pFactor toward pLocalLook, the crowd's heading in the space
+  // of the follower's parent (LocalLookRotation), as the crowd's batch walk turns its followers:
+  // the normalised linear blend with its factor corrected toward the spherical one, within a
+  // twentieth of a degree of it at any angle and free of inverse cosines and sines. A follower
+  // within the float rounding of the heading stands on it. The leader keeps the exact spherical
+  // blend of RotateTowardsVelocity, because its rotation turns the box it meets gates and blocks
+  // with; a follower's rotation only shows.
+  static glm::quat TurnedLocalRotation(const glm::quat& pLocal, const glm::quat& pLocalLook,
+                                       float pFactor);
+  // pLookRotation (world space) in the space of pFrame's parent.
+  static glm::quat LocalLookRotation(const glm::quat& pLookRotation, const ParentFrame& pFrame);
+
   // ---- Events of the crowd ---------------------------------------------------------------------
   void Block(bool pBlock);  // banging against a block, or no longer
   void Pickup();            // idle character: vanishes with its effect

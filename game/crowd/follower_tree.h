@@ -33,7 +33,7 @@ class FollowerTree {
  private:
   static constexpr int WIDTH = 8;       // Children per node.
   static constexpr int LEAF_SIZE = 8;   // Followers per leaf at most.
-  static constexpr int DIRECTIONS = 8;  // Directions of the reach bounds.
+  static constexpr int DIRECTIONS = 16;  // Directions of the reach bounds.
 
   // Coordinates side by side so that one pass handles a whole node or leaf. A child with nobody
   // left (or no child) has the lowest rank EMPTY, inverted infinite bounds and reaches of -inf; a

@@ -3,6 +3,9 @@
 #include "game/crowd/formation_matching.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "game/crowd/follower_tree.h"
@@ -66,6 +69,133 @@ void ScanFrom(int pFirstStep, const std::vector<glm::vec3>& pFollowers,
   }
 }
 
+// The plain scan's choices made quicker, for Match: the followers not yet placed, side by side in
+// scan order, their squared distances to a slot taken sixteen at a time without branches, and the
+// root taken only for those whose square is below the best one's (the root is monotonic, so no
+// other follower can be strictly nearer). Placed followers turn into NaN, which never passes,
+// and are packed out once they are half of what is scanned.
+class QuickScan {
+ public:
+  QuickScan(const std::vector<glm::vec3>& pFollowers, FormationPass pPass,
+            const std::vector<int>& pFollowerOfSlot) {
+    const int followerCount = static_cast<int>(pFollowers.size());
+    std::vector<char> positioned(pFollowers.size(), 0);
+    for (int follower : pFollowerOfSlot) {
+      if (follower != FormationMatching::NO_FOLLOWER)
+        positioned[static_cast<std::size_t>(follower)] = 1;
+    }
+    for (int rank = 0; rank < followerCount; ++rank) {
+      const int follower = FollowerAt(pPass, rank, followerCount);
+      if (positioned[static_cast<std::size_t>(follower)]) continue;
+      const glm::vec3& at = pFollowers[static_cast<std::size_t>(follower)];
+      _x.push_back(at.x);
+      _y.push_back(at.y);
+      _z.push_back(at.z);
+      _follower.push_back(follower);
+    }
+    _live = static_cast<int>(_follower.size());
+    Pad();
+  }
+
+  // The follower the plain scan gives `pSlot`, or NO_FOLLOWER; it is placed at once.
+  int Take(const glm::vec3& pSlot) {
+    // Nothing at or beyond MAX_DISTANCE is taken, and its square is a float: the first filter.
+    float bestSquared = FormationMatching::MAX_DISTANCE * FormationMatching::MAX_DISTANCE;
+    float bestDistance = FormationMatching::MAX_DISTANCE;
+    int best = -1;
+    const Lanes sx = Lanes{} + pSlot.x;
+    const Lanes sy = Lanes{} + pSlot.y;
+    const Lanes sz = Lanes{} + pSlot.z;
+    const int size = static_cast<int>(_follower.size());
+    for (int block = 0; block < size; block += BLOCK) {
+      float squared[BLOCK];
+      LaneInts below = {0, 0, 0, 0};
+      const Lanes threshold = Lanes{} + bestSquared;
+      for (int i = 0; i < BLOCK; i += LANES) {
+        const Lanes dx = sx - Load(&_x[static_cast<std::size_t>(block + i)]);
+        const Lanes dy = sy - Load(&_y[static_cast<std::size_t>(block + i)]);
+        const Lanes dz = sz - Load(&_z[static_cast<std::size_t>(block + i)]);
+        const Lanes lanes = dx * dx + dy * dy + dz * dz;
+        std::memcpy(squared + i, &lanes, sizeof lanes);
+        below |= lanes < threshold;
+      }
+      std::uint64_t halves[2];
+      std::memcpy(halves, &below, sizeof halves);
+      if ((halves[0] | halves[1]) == 0) continue;
+      // In scan order, so that among equally near followers the first scanned keeps the slot.
+      for (int i = 0; i < BLOCK; ++i) {
+        if (!(squared[i] < bestSquared)) continue;
+        const float distance = std::sqrt(squared[i]);
+        if (distance < bestDistance) {
+          bestSquared = squared[i];
+          bestDistance = distance;
+          best = block + i;
+        }
+      }
+    }
+    if (best < 0) return FormationMatching::NO_FOLLOWER;
+    const int follower = _follower[static_cast<std::size_t>(best)];
+    _x[static_cast<std::size_t>(best)] = std::numeric_limits<float>::quiet_NaN();
+    if (--_live * 2 < size && size > 4 * BLOCK) Pack();
+    return follower;
+  }
+
+ private:
+  using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+  using LaneInts = int __attribute__((vector_size(4 * sizeof(int))));
+  static constexpr int LANES = 4;
+  static constexpr int BLOCK = 16;
+
+  static Lanes Load(const float* pValues) {
+    Lanes lanes;
+    std::memcpy(&lanes, pValues, sizeof lanes);
+    return lanes;
+  }
+  // Up to a whole block with places that never pass.
+  void Pad() {
+    while (_follower.size() % BLOCK != 0) {
+      _x.push_back(std::numeric_limits<float>::quiet_NaN());
+      _y.push_back(0.0f);
+      _z.push_back(0.0f);
+      _follower.push_back(FormationMatching::NO_FOLLOWER);
+    }
+  }
+  // Drops the placed followers and the padding, keeping the scan order.
+  void Pack() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _follower.size(); ++i) {
+      if (_follower[i] == FormationMatching::NO_FOLLOWER || std::isnan(_x[i])) continue;
+      _x[kept] = _x[i];
+      _y[kept] = _y[i];
+      _z[kept] = _z[i];
+      _follower[kept] = _follower[i];
+      ++kept;
+    }
+    _x.resize(kept);
+    _y.resize(kept);
+    _z.resize(kept);
+    _follower.resize(kept);
+    Pad();
+  }
+
+  std::vector<float> _x, _y, _z;
+  std::vector<int> _follower;
+  int _live = 0;
+};
+
+// Slots from step `pFirstStep` of the pass on, by the quick form of the plain scan.
+void QuickScanFrom(int pFirstStep, const std::vector<glm::vec3>& pFollowers,
+                   const std::vector<glm::vec3>& pSlots, FormationPass pPass,
+                   std::vector<int>& pFollowerOfSlot) {
+  QuickScan scan(pFollowers, pPass, pFollowerOfSlot);
+  const int slotCount = static_cast<int>(pSlots.size());
+  for (int step = pFirstStep; step < slotCount; ++step) {
+    const int slot = SlotAt(pPass, step, slotCount);
+    pFollowerOfSlot[static_cast<std::size_t>(slot)] =
+        scan.Take(pSlots[static_cast<std::size_t>(slot)]);
+  }
+}
+
 // The tree's answers slot after slot; once the tree's work (FollowerTree::Examined) exceeds
 // `pPerSlot` per slot answered plus `pStart`, the plain scan for the remaining slots.
 std::vector<int> MatchByTree(const std::vector<glm::vec3>& pFollowers,
@@ -85,7 +215,7 @@ std::vector<int> MatchByTree(const std::vector<glm::vec3>& pFollowers,
 
   for (int step = 0; step < slotCount && tree.Count() > 0; ++step) {
     if (tree.Examined() > pStart + pPerSlot * step) {
-      ScanFrom(step, pFollowers, pSlots, pPass, followerOfSlot);
+      QuickScanFrom(step, pFollowers, pSlots, pPass, followerOfSlot);
       break;
     }
     const int slot = SlotAt(pPass, step, slotCount);
@@ -119,7 +249,11 @@ std::vector<int> FormationMatching::Match(const std::vector<glm::vec3>& pFollowe
   // Measured: below about 200 followers for 200 slots the plain scan is the quicker.
   const long long pairs =
       static_cast<long long>(pFollowers.size()) * static_cast<long long>(pSlots.size());
-  if (pairs < 200 * 200) return MatchQuadratic(pFollowers, pSlots, pPass);
+  if (pairs < 200 * 200) {
+    std::vector<int> followerOfSlot(pSlots.size(), NO_FOLLOWER);
+    QuickScanFrom(0, pFollowers, pSlots, pPass, followerOfSlot);
+    return followerOfSlot;
+  }
   // The plain scan looks at every follower for every slot. A tree that looks at more than an
   // eighth of them per slot is in a layout it cannot prune (say, followers on a circle around
   // slots that all coincide); handing over then costs at most the few slots already answered, and

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "game/track/block.h"
@@ -103,8 +104,9 @@ void PlayerController::Reset() {
 // ---- Every frame --------------------------------------------------------------------------------
 
 void PlayerController::Update() {
-  MoveCrowd();
-  if (!InGame()) return;
+  const bool inGame = InGame();
+  MoveCrowd(inGame);
+  if (!inGame) return;
   RotateTowardVelocity();
   Move();
 
@@ -126,17 +128,21 @@ Player_Character::ParentFrame PlayerController::FollowersFrame() const {
   return Player_Character::ParentFrame::Of(container ? &container->transform() : _transform);
 }
 
-void PlayerController::MoveCrowd() {
-  _formation.Walk(_transform->position(), FollowersFrame());
+void PlayerController::MoveCrowd(bool pTurn) {
+  std::optional<glm::quat> turnTo;
+  if (pTurn) turnTo = LookRotation();
+  _formation.Walk(_transform->position(), FollowersFrame(), turnTo);
+}
+
+glm::quat PlayerController::LookRotation() const {
+  const float length = glm::length(_velocity);
+  return length > 0.0f ? glm::quatLookAtLH(_velocity / length, glm::vec3(0.0f, 1.0f, 0.0f))
+                       : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void PlayerController::RotateTowardVelocity() {
-  const float length = glm::length(_velocity);
-  const glm::quat target = length > 0.0f
-                               ? glm::quatLookAtLH(_velocity / length, glm::vec3(0.0f, 1.0f, 0.0f))
-                               : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-  if (Player_Character* leader = _leaderCharacter.get()) leader->RotateTowardsVelocity(target);
-  _formation.Turn(target, FollowersFrame());
+  if (Player_Character* leader = _leaderCharacter.get())
+    leader->RotateTowardsVelocity(LookRotation());
 }
 
 void PlayerController::Move() {
@@ -202,10 +208,10 @@ void PlayerController::AddPlayerCharacter(int pCount, bool pRepositionCrowd) {
         "is added");
     pCount = 0;
   }
-  if (const int room = MAX_FOLLOWERS - followerCount(); pCount > room) {
+  if (const int room = maxFollowers - followerCount(); pCount > room) {
     if (!_warnedFull)
       platform::Log::Warning("PlayerController: the crowd holds at most " +
-                             std::to_string(MAX_FOLLOWERS) + " followers; " +
+                             std::to_string(maxFollowers) + " followers; " +
                              std::to_string(pCount - room) + " more were not added");
     _warnedFull = true;
     pCount = room;

@@ -64,10 +64,13 @@ class PlayerController : public platform::Behaviour {
   // Ends the hold: called by the block row when it breaks, and by Reset.
   void StopBlock();
   // Creates pCount followers at the root, then re-forms (also when pCount <= 0) if asked. The
-  // crowd stops growing at MAX_FOLLOWERS, with one warning per controller.
+  // crowd stops growing at maxFollowers, with one warning per controller.
   void AddPlayerCharacter(int pCount, bool pRepositionCrowd = true);
   // The most followers the crowd holds: a phone walks this many at play speed.
   static constexpr int MAX_FOLLOWERS = 10000;
+  // The cap in force: MAX_FOLLOWERS, unless a benchmark raises it to walk a larger crowd. Not
+  // authored.
+  int maxFollowers = MAX_FOLLOWERS;
   // The longest move of the root between two physics steps, in world units: well under the depth
   // of a gate's trigger (0.4) and the leader's, so that no contact is stepped over.
   static constexpr float MAX_MOVE_STEP = 0.3f;
@@ -122,8 +125,13 @@ class PlayerController : public platform::Behaviour {
 
   void UpdateCharacterCount(int pValue);
   void Move();
-  void MoveCrowd();
+  // The followers walk to their slots (in every state of the game) and, when pTurn, turn
+  // toward the crowd's motion, in one batch.
+  void MoveCrowd(bool pTurn);
+  // The leader turns toward the crowd's motion.
   void RotateTowardVelocity();
+  // The look rotation along _velocity; the identity (facing +z) for a zero velocity.
+  glm::quat LookRotation() const;
   // Where the followers' parent (the container) stands this frame.
   Player_Character::ParentFrame FollowersFrame() const;
   void ShakeCamera();

@@ -85,8 +85,14 @@ void Animator::Rebind() {
   ++rebindCount_;
 }
 
+void Animator::Awake() {
+  clock_ = &gameObject().scenes().clock();
+  Rebind();
+}
+
 void Animator::Update() {
-  stateTime_ += gameObject().scenes().clock().deltaTime() * speed;
+  const Clock& clock = clock_ ? *clock_ : gameObject().scenes().clock();
+  stateTime_ += clock.deltaTime() * speed;
 }
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class Clock;
+
 enum class AnimatorParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
 
 struct AnimatorParameter {
@@ -52,13 +54,17 @@ class Animator : public Behaviour {
   int rebindCount() const { return rebindCount_; }
 
  protected:
-  void Awake() override { Rebind(); }
+  void Awake() override;
   void Update() override;
 
  private:
   AnimatorParameter* Find(std::string_view name, AnimatorParameterType type, bool warn);
   float stateTime_ = 0;
   int rebindCount_ = 0;
+  // The scene manager's clock, taken at Awake: a crowd's thousands of animators each step by it
+  // every frame, and reaching it through the object and its scene would cost two more memory
+  // reads apiece.
+  const Clock* clock_ = nullptr;
 };
 
 }  // namespace platform

@@ -61,6 +61,9 @@ class Handle {
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
+  // Asks the processor to start fetching what get() reads, for a loop over many handles that
+  // would otherwise wait on each one in turn. Changes nothing.
+  void Prefetch() const { __builtin_prefetch(anchor_.get()); }
 
   void Reset() {
     anchor_.reset();

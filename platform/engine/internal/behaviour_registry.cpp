@@ -203,7 +203,16 @@ void BehaviourRegistry::ForEachStarted(int phase, F&& call) {
   const uint8_t missing = PhaseBit(phase);
   // Only nulled while walking: the list and the slots stay as they are until the next phase.
   const size_t count = list.size();
+  // Behaviours lie scattered over the heap: each is fetched this many steps ahead of its call,
+  // its first three cache lines (the bookkeeping's flags and, mostly, what a step reads).
+  constexpr size_t kAhead = 16;
   for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      const auto* ahead = reinterpret_cast<const char*>(behaviours_[list[i + kAhead]]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + 128);
+    }
     Behaviour* b = behaviours_[list[i]];
     if (!b || !b->enableCalled_ || !b->started_) continue;
     if (b->missingSteps_ & missing) {

@@ -3,7 +3,11 @@
 #include "game/crowd/crowd_formation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +164,73 @@ TEST_F(CrowdFormationTest, AFormationOfItsOwnAddsRemovesAndForgetsFollowersDestr
   formation.Clear();
   EXPECT_TRUE(formation.empty());
   EXPECT_TRUE(first->gameObject().destroyRequested());
+}
+
+// The formation's batch walk lands every follower on the very floats of its own Move, under a
+// moved and turned root, for a follower moved under another parent too, and turns each within a
+// twentieth of a degree of its own exact turn; a follower destroyed elsewhere is left alone.
+TEST_F(CrowdFormationTest, TheBatchWalkGivesEachFollowersOwnMoveAndTurn) {
+  platform::SceneObject* root = engine().CreateObject("Root");
+  root->transform().SetPosition(glm::vec3(1.5f, 0, 2.25f));
+  root->transform().SetEulerAngles(glm::vec3(0, 30, 0));
+  platform::SceneObject* container = engine().CreateObject("Container");
+  container->transform().SetParent(&root->transform(), false);
+  platform::SceneObject* elsewhere = engine().CreateObject("Elsewhere");
+  elsewhere->transform().SetPosition(glm::vec3(-4, 0, 9));
+  const CrowdFormation::Place place{root->transform(), container->transform(), 0.4f, 1.0f};
+
+  CrowdFormation formation;
+  ASSERT_EQ(formation.Add(*crowd->playerCharacterPrefab.asset(), 40, place), 40);
+  formation.Reposition(FormationPass::AfterAdding, place);
+  formation.followers()[7]->transform().SetParent(&elsewhere->transform(), true);
+  engine().Destroy(&formation.followers()[11]->gameObject());
+  Frame();
+  ASSERT_EQ(formation.count(), 40);  // the destroyed one is still listed until the next walk
+
+  // Followers spread about and turned every way, so that each walk and turn does some work.
+  std::mt19937 random(5u);
+  std::uniform_real_distribution<float> spread(-3.0f, 3.0f);
+  std::uniform_real_distribution<float> angle(-3.1f, 3.1f);
+  for (const auto& f : formation.followers()) {
+    if (!f) continue;
+    f->transform().SetLocalPosition(glm::vec3(spread(random), 0, spread(random)));
+    f->transform().SetLocalRotation(glm::angleAxis(angle(random), glm::vec3(0, 1, 0)));
+  }
+  const glm::quat heading = glm::angleAxis(0.7f, glm::vec3(0, 1, 0));
+  const auto frame = Player_Character::ParentFrame::Of(&container->transform());
+  for (int step = 0; step < 3; ++step) {
+    struct Pose {
+      glm::vec3 position;
+      glm::quat rotation;
+    };
+    std::vector<platform::Handle<Player_Character>> live;
+    std::vector<Pose> before;
+    for (const auto& f : formation.followers()) {
+      if (!f) continue;
+      live.push_back(f);
+      before.push_back({f->transform().localPosition(), f->transform().localRotation()});
+    }
+    formation.Walk(root->transform().position(), frame, heading);
+    ASSERT_EQ(formation.count(), 39);
+    for (size_t i = 0; i < live.size(); ++i) {
+      SCOPED_TRACE("follower " + std::to_string(i) + ", step " + std::to_string(step));
+      platform::Transform& t = live[i]->transform();
+      const Pose walked{t.localPosition(), t.localRotation()};
+      t.SetLocalPosition(before[i].position);
+      t.SetLocalRotation(before[i].rotation);
+      live[i]->Move(root->transform().position(), frame);
+      live[i]->RotateTowardsVelocity(heading, frame);
+      EXPECT_EQ(walked.position, t.localPosition());
+      const glm::quat own = t.parent()->rotation() * t.localRotation();
+      const glm::quat batch = t.parent()->rotation() * walked.rotation;
+      const glm::quat between = glm::inverse(own) * batch;
+      EXPECT_LT(
+          glm::degrees(2.0f * std::atan2(glm::length(glm::vec3(between.x, between.y, between.z)),
+                                         std::abs(between.w))),
+          0.05f);
+      t.SetLocalRotation(walked.rotation);
+    }
+  }
 }
 
 // Slots are taken into the root's local space and moved back along its forward direction.

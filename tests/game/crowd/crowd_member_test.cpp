@@ -2,6 +2,7 @@
 // turn, and the leader's contacts with idle characters.
 #include "game/crowd/crowd_member.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -184,6 +185,46 @@ TEST_F(CrowdMemberTest, RotateTowardsVelocityTurnsAtItsRate) {
   engine().Step(0.2f);
   f->RotateTowardsVelocity(right);
   EXPECT_NEAR(glm::dot(f->transform().rotation(), right), 1.0f, 1e-6f);
+}
+
+// Degrees between two rotations, accurate near zero.
+float DegreesBetween(const glm::quat& pA, const glm::quat& pB) {
+  const glm::quat between = glm::inverse(pA) * pB;
+  return glm::degrees(2.0f * std::atan2(glm::length(glm::vec3(between.x, between.y, between.z)),
+                                        std::abs(between.w)));
+}
+
+// A follower's turn keeps to the spherical blend at every angle and factor (both ways round), lands
+// on the heading at a factor of 1 or more, and settles on the heading instead of creeping toward it
+// through ever smaller (at last subnormal) differences.
+TEST(FollowerTurn, FollowsTheSphericalBlendAndSettlesOnTheHeading) {
+  const glm::quat from = glm::angleAxis(0.3f, glm::normalize(glm::vec3(0.2f, 1, 0.1f)));
+  const glm::vec3 axes[] = {glm::vec3(0, 1, 0), glm::normalize(glm::vec3(0.1f, 1, -0.3f))};
+  float worst = 0;
+  for (const glm::vec3& axis : axes) {
+    for (float degrees = 0; degrees < 180; degrees += 0.5f) {
+      const glm::quat to = from * glm::angleAxis(glm::radians(degrees), axis);
+      for (const glm::quat& heading : {to, -to}) {
+        for (float factor = 0; factor <= 1.0f; factor += 0.05f) {
+          const glm::quat turned = Player_Character::TurnedLocalRotation(from, heading, factor);
+          EXPECT_NEAR(glm::length(turned), 1.0f, 1e-6f);
+          worst = std::max(worst, DegreesBetween(glm::slerp(from, heading, factor), turned));
+        }
+        EXPECT_EQ(Player_Character::TurnedLocalRotation(from, heading, 1.0f), heading);
+        EXPECT_EQ(Player_Character::TurnedLocalRotation(from, heading, 3.0f), heading);
+      }
+    }
+  }
+  EXPECT_LT(worst, 0.05f) << "degrees off the spherical blend at worst";
+
+  for (const glm::quat& heading :
+       {glm::quat(1, 0, 0, 0), glm::angleAxis(1.0f, glm::vec3(0, 1, 0))}) {
+    glm::quat rotation = glm::angleAxis(-2.0f, glm::vec3(0, 1, 0));
+    for (int frame = 0; frame < 3000; ++frame)
+      rotation = Player_Character::TurnedLocalRotation(rotation, heading, 0.2f);
+    EXPECT_TRUE(rotation == heading || rotation == -heading);
+    for (int i = 0; i < 4; ++i) EXPECT_NE(std::fpclassify(rotation[i]), FP_SUBNORMAL);
+  }
 }
 
 TEST_F(CrowdMemberTest, BlockGameoverLevelCompleteAndResetSetTheirParameters) {
