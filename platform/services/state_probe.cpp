@@ -20,7 +20,12 @@ void StateProbe::Set(std::string_view name, double value) {
 }
 
 void StateProbe::SetText(std::string_view name, std::string_view value) {
-  Values()[std::string(name)] = std::string(value);
+  Json& slot = Values()[std::string(name)];
+  // A text set again reuses the storage of the one it replaces (some are set every frame).
+  if (slot.is_string())
+    slot.get_ref<std::string&>().assign(value);
+  else
+    slot = std::string(value);
 }
 
 void StateProbe::Remove(std::string_view name) {

@@ -99,6 +99,16 @@ class BehaviourRegistry final : public BehaviourLifecycle {
   std::vector<DelayedDestroy> delayed_;
   std::vector<Handle<Object>> destroyQueue_;
   int suspended_ = 0;
+
+  // Working lists kept from frame to frame, so that a frame that creates, starts, disables or
+  // destroys objects reuses their storage. The two stacks may be used by nested calls (an Awake
+  // that creates objects, an OnDestroy that destroys more): each call works above the size it
+  // found and cuts the stack back to it when done.
+  std::vector<Handle<SceneObject>> objectStack_;
+  std::vector<Handle<Behaviour>> behaviourStack_;
+  std::vector<Behaviour*> startBatch_;        // the queue being started; swapped with startQueue_
+  std::vector<Behaviour*> merged_;            // behaviours_ and added_ merged; swapped in
+  std::vector<Handle<Object>> destroyBatch_;  // the queue being destroyed; swapped with it
 };
 
 }  // namespace platform
