@@ -112,6 +112,12 @@ platform::Routine Player_Character::JumpRoutine() {
   }
 }
 
+void Player_Character::ReserveJumpRoutines(int pCount) {
+  // A routine made and never started runs nothing (no random draw); only its frame's size counts.
+  const platform::Routine sample = JumpRoutine();
+  sample.ReserveFrames(pCount);
+}
+
 bool Player_Character::jumping() const {
   return platform::Engine::HasCurrent() && platform::engine().routines().IsRunning(_jumpRoutine);
 }

@@ -86,6 +86,9 @@ class Player_Character : public platform::Behaviour {
   void LevelComplete();
   void Gameover();  // leader: cries
   void Reset();     // back to the authored pose and parameters
+  // Puts aside room for pCount more jump routines (every follower that does not carry a prop
+  // runs one), so that followers made later start theirs without allocating.
+  void ReserveJumpRoutines(int pCount);
 
   // ---- Readings ----
   bool holdingProp() const { return _holdingProp; }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "game/track/block.h"
 #include "game/crowd/crowd_member.h"
@@ -37,6 +38,56 @@ bool InGame() {
 
 void Vibrate(platform::HapticPattern pPattern) {
   if (GameManager* game = GameManager::instance()) game->Vibrate(pPattern);
+}
+
+// The most followers the crowd can be made to create in pLevel from pHeadCount members on, as
+// the gates' arithmetic and the idle characters go: the groups of gates and the idle characters
+// in the order the crowd meets them (by z), each group taken by its gate that leaves the largest
+// crowd, and nothing lost. A crowd that loses members on the way, or takes another gate, creates
+// fewer: a gate's gain (N x k - N, or + n) is largest from the largest crowd. At most `pLimit`.
+int MostFollowersCreated(const CustomLevel& pLevel, int pHeadCount, int pLimit) {
+  // A gate's group is its parent object, unless it stands directly under the level.
+  auto groupOf = [&](const Portal& pGate) {
+    const platform::Transform* parent = pGate.transform().parent();
+    return parent && parent != &pLevel.transform() ? &parent->gameObject() : &pGate.gameObject();
+  };
+  struct Step {
+    float z;
+    const platform::SceneObject* group;  // null: an idle character
+  };
+  std::vector<Step> steps;
+  const std::vector<Portal*> gates = pLevel.gameObject().GetComponentsInChildren<Portal>();
+  for (const Portal* gate : gates) {
+    const platform::SceneObject* group = groupOf(*gate);
+    const float z = gate->transform().position().z;
+    auto it = std::find_if(steps.begin(), steps.end(),
+                           [&](const Step& pStep) { return pStep.group == group; });
+    if (it != steps.end())
+      it->z = std::min(it->z, z);
+    else
+      steps.push_back({z, group});
+  }
+  for (const Player_Character* idle :
+       pLevel.gameObject().GetComponentsInChildren<Player_Character>())
+    if (idle->isPickup) steps.push_back({idle->transform().position().z, nullptr});
+  std::stable_sort(steps.begin(), steps.end(),
+                   [](const Step& a, const Step& b) { return a.z < b.z; });
+  int headCount = pHeadCount;
+  int created = 0;
+  for (const Step& step : steps) {
+    int after = headCount + 1;
+    if (step.group) {
+      after = headCount;
+      for (const Portal* gate : gates)
+        if (groupOf(*gate) == step.group)
+          after =
+              std::max(after, Portal::HeadCountAfter(gate->portalType, gate->byValue, headCount));
+    }
+    if (after > headCount) created += after - headCount;
+    if (created >= pLimit) return pLimit;
+    headCount = after > headCount ? after : headCount;
+  }
+  return created;
 }
 
 // nearbyint of a float head count, kept inside the int range (halves go to even).
@@ -77,6 +128,7 @@ void PlayerController::OnDestroy() {
 
 void PlayerController::Play() {
   if (Player_Character* leader = _leaderCharacter.get()) leader->Play();
+  ReserveFollowers();
   StopRoutine(_crowdFXRoutine);
   _crowdFXRoutine = StartCoroutine(CrowdFXRoutine());
 }
@@ -184,6 +236,16 @@ void PlayerController::UpdateCharacterCount(int pValue) {
 }
 
 // ---- Formation ----------------------------------------------------------------------------------
+
+void PlayerController::ReserveFollowers() {
+  GameManager* game = GameManager::instance();
+  const CustomLevel* level = game ? game->loadedLevel() : nullptr;
+  if (!level || !playerCharacterPrefab) return;
+  const int most =
+      MostFollowersCreated(*level, followerCount() + 1, MAX_FOLLOWERS - followerCount());
+  _formation.ReserveSpares(*playerCharacterPrefab.asset(), most, FormationPlace());
+  if (Player_Character* leader = _leaderCharacter.get()) leader->ReserveJumpRoutines(most);
+}
 
 CrowdFormation::Place PlayerController::FormationPlace() const {
   platform::SceneObject* container = characterContainer.get();

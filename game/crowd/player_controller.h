@@ -128,6 +128,10 @@ class PlayerController : public platform::Behaviour {
   Player_Character::ParentFrame FollowersFrame() const;
   void ShakeCamera();
   LevelEnd* levelEnd() const;
+  // Builds spare followers for the most the loaded level can make the crowd create (whichever
+  // gates are taken, with every idle character joining), so that gates and idle characters hand
+  // out spares instead of building followers while the level is played.
+  void ReserveFollowers();
 
   platform::Routine BlockRoutine(unsigned pHold);
   platform::Routine BlockHapticsRoutine();

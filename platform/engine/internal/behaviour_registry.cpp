@@ -128,6 +128,17 @@ void BehaviourRegistry::RemoveBehaviour(Behaviour& b) {
   routines_.StopAll(b);
 }
 
+void BehaviourRegistry::Reserve(size_t count) {
+  const size_t total = behaviours_.size() + added_.size() + count;
+  for (std::vector<Behaviour*>* list :
+       {&behaviours_, &merged_, &added_, &startQueue_, &startBatch_})
+    list->reserve(total);
+  for (std::vector<uint32_t>& list : phases_) list.reserve(total);
+  behaviourStack_.reserve(behaviourStack_.size() + total);
+  destroyQueue_.reserve(destroyQueue_.size() + count);
+  destroyBatch_.reserve(destroyQueue_.size() + count);
+}
+
 // --- The frame list ---
 
 // New behaviours join the list between phases, never while a phase walks it.

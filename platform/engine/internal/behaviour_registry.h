@@ -42,6 +42,7 @@ class BehaviourRegistry final : public BehaviourLifecycle {
   void Destroy(Object* object, float delay = 0) override;
   void DestroyImmediate(Object* object) override;
   void DeleteTree(SceneObject* root) override;
+  void Reserve(size_t count) override;
 
   // --- Frame phases, called by the engine in this order ---
   // Each first takes in the behaviours created since the last phase and runs pending starts, then
