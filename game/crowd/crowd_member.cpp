@@ -103,6 +103,9 @@ void Player_Character::Awake() {
     box->size.x += 2.0f;
   if (animator) animator->SetBool("Waving", true);
   _transform->SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+  // Made now, so that joining the crowd during play makes nothing: a copy that has not played
+  // yet plays as one made at that moment would.
+  if (pickupFX) _pickupEffect = platform::Instantiate(pickupFX, _transform->parent());
 }
 
 platform::Routine Player_Character::JumpRoutine() {
@@ -167,7 +170,9 @@ void Player_Character::OnTriggerEnter(platform::Collider& other) {
 void Player_Character::Pickup() {
   if (pickupFX) {
     const glm::vec3 at = _transform->position() + glm::vec3(0.0f, 2.0f, 0.0f);
-    if (platform::ParticleSystem* fx = platform::Instantiate(pickupFX, _transform->parent())) {
+    platform::ParticleSystem* fx = _pickupEffect.get();
+    if (!fx) fx = platform::Instantiate(pickupFX, _transform->parent());
+    if (fx) {
       fx->transform().SetPosition(at);
       fx->Play();
     }

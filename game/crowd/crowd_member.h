@@ -115,4 +115,6 @@ class Player_Character : public platform::Behaviour {
   float _speed = 0;
   glm::vec3 _offset{0.0f};
   platform::RoutineHandle _jumpRoutine;
+  // An idle character's effect of joining, made with it and idle until it joins.
+  platform::Handle<platform::ParticleSystem> _pickupEffect;
 };

@@ -129,6 +129,7 @@ void PlayerController::OnDestroy() {
 void PlayerController::Play() {
   if (Player_Character* leader = _leaderCharacter.get()) leader->Play();
   ReserveFollowers();
+  ReserveCrowdEffects();
   StopRoutine(_crowdFXRoutine);
   _crowdFXRoutine = StartCoroutine(CrowdFXRoutine());
 }
@@ -155,6 +156,7 @@ void PlayerController::Reset() {
 // ---- Every frame --------------------------------------------------------------------------------
 
 void PlayerController::Update() {
+  PutAwayEndedEffects();
   MoveCrowd();
   if (!InGame()) return;
   RotateTowardVelocity();
@@ -436,15 +438,62 @@ platform::Routine PlayerController::CrowdFXRoutine() {
     const int followers = followerCount();
     const std::vector<glm::vec3>& slots = _formation.slots();
     if (followers < minFXCrowdCount || followers < 1 || crowdFXs.empty() || slots.empty()) continue;
-    const auto& fx =
-        crowdFXs[static_cast<size_t>(CrowdRandom::Range(0, static_cast<int>(crowdFXs.size())))];
+    const size_t fx = static_cast<size_t>(CrowdRandom::Range(0, static_cast<int>(crowdFXs.size())));
     const glm::vec3 slot =
         slots[static_cast<size_t>(CrowdRandom::Range(0, static_cast<int>(slots.size())))];
-    if (platform::ParticleSystem* effect = platform::Instantiate(fx, _transform)) {
+    if (platform::ParticleSystem* effect = CrowdEffectOf(fx)) {
       effect->transform().SetLocalPosition(slot + glm::vec3(0.0f, 2.0f, 0.0f));
       effect->Play();
     }
   }
+}
+
+void PlayerController::ReserveCrowdEffects() {
+  std::erase_if(_crowdEffects, [](const CrowdEffect& c) { return !c.effect; });
+  if (!_effectHolder || _effectHolder->destroyRequested()) {
+    platform::SceneObject* holder = platform::engine().CreateObject("Crowd effects (kept)");
+    holder->SetActive(false);
+    holder->transform().SetParent(_transform, false);
+    _effectHolder = holder;
+  }
+  for (size_t fx = 0; fx < crowdFXs.size(); ++fx) {
+    int copies = 0;
+    for (const CrowdEffect& c : _crowdEffects) copies += c.fx == fx;
+    for (; copies < CROWD_EFFECT_COPIES; ++copies) {
+      platform::ParticleSystem* effect =
+          platform::Instantiate(crowdFXs[fx], &_effectHolder->transform());
+      if (!effect) break;
+      // Kept when its run ends, where a new copy would remove itself.
+      effect->stopAction = platform::ParticleStopAction::None;
+      _crowdEffects.push_back({fx, effect});
+    }
+  }
+  // Room for all of them to move between the holder and the crowd without the lists growing.
+  _transform->ReserveChildren(static_cast<size_t>(_transform->childCount()) + _crowdEffects.size());
+  _effectHolder->transform().ReserveChildren(_crowdEffects.size());
+}
+
+platform::ParticleSystem* PlayerController::CrowdEffectOf(size_t pFx) {
+  const platform::Transform* holder = _effectHolder ? &_effectHolder->transform() : nullptr;
+  for (const CrowdEffect& c : _crowdEffects)
+    if (platform::ParticleSystem* effect = c.effect.get();
+        c.fx == pFx && effect && holder && effect->transform().parent() == holder) {
+      // Under the crowd with the template's own placement, and as a fresh copy: no run behind
+      // it, the first scatter.
+      effect->transform().SetParent(_transform, false);
+      effect->Rewind();
+      return effect;
+    }
+  // More running at once than were kept: a new copy, which removes itself when done.
+  return platform::Instantiate(crowdFXs[pFx], _transform);
+}
+
+void PlayerController::PutAwayEndedEffects() {
+  if (!_effectHolder) return;
+  for (const CrowdEffect& c : _crowdEffects)
+    if (platform::ParticleSystem* effect = c.effect.get();
+        effect && effect->transform().parent() == _transform && !effect->isPlaying())
+      effect->transform().SetParent(&_effectHolder->transform(), false);
 }
 
 THRONG_REFLECT(PlayerController, "PlayerController", platform::Behaviour) {

@@ -160,6 +160,22 @@ class PlayerController : public platform::Behaviour {
   unsigned _holdSerial = 0;
   float _progression = 0;
 
+  // Copies of the crowd's effects kept for reuse (each of crowdFXs[fx]), made when play starts.
+  // They wait under an inactive holder below the crowd; one is moved under the crowd to play, as
+  // a new copy would be made there, and goes back once its run has ended (where a new copy would
+  // remove itself).
+  struct CrowdEffect {
+    size_t fx;
+    platform::Handle<platform::ParticleSystem> effect;
+  };
+  std::vector<CrowdEffect> _crowdEffects;
+  platform::Handle<platform::SceneObject> _effectHolder;
+  // The copies that can run at once, per effect: a run lasts less than the shortest interval.
+  static constexpr int CROWD_EFFECT_COPIES = 2;
+  void ReserveCrowdEffects();
+  platform::ParticleSystem* CrowdEffectOf(size_t pFx);
+  void PutAwayEndedEffects();
+
   platform::RoutineHandle _blockRoutine;
   platform::RoutineHandle _blockHapticsRoutine;
   platform::RoutineHandle _crowdFXRoutine;

@@ -21,6 +21,8 @@
 THRONG_REFLECT(StateReporter, "StateReporter", platform::Behaviour) {}
 
 namespace {
+constexpr size_t kTextRoom = 256;
+
 const char* StateName(GameState pState) {
   switch (pState) {
     case GameState::Title:
@@ -70,6 +72,13 @@ double CoverOf(const platform::SceneObject& pScreen, float pWidth, float pHeight
 }
 
 }  // namespace
+
+StateReporter::StateReporter() {
+  // Room for the longest texts (a row of block numbers), so that they are built every frame
+  // without growing.
+  for (std::string* text : {&_badgeRect, &_blockNumbers, &_badgeText, &_numbersText})
+    text->reserve(kTextRoom);
+}
 
 void StateReporter::LateUpdate() {
   if (GameManager* gm = GameManager::instance()) {

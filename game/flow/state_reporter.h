@@ -15,6 +15,9 @@
 class HeadCountBadge;
 
 class StateReporter : public platform::Behaviour {
+ public:
+  StateReporter();
+
  protected:
   void LateUpdate() override;
 
