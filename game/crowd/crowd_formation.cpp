@@ -11,7 +11,11 @@
 #include "platform/base/clock.h"
 #include "platform/content/template.h"
 #include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/behaviour_lifecycle.h"
+#include "platform/scene/routine_runner.h"
 #include "platform/scene/transform.h"
+#include "platform/tween/tween_runner.h"
 
 // ---- Followers ----------------------------------------------------------------------------------
 
@@ -20,7 +24,16 @@ int CrowdFormation::Add(const platform::Template& pTemplate, int pCount, const P
   const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
   int added = 0;
   for (; added < pCount; ++added) {
-    platform::SceneObject* copy = platform::Instantiate(pTemplate, at, identity, &pPlace.container);
+    platform::SceneObject* copy = TakeSpare(pTemplate);
+    if (copy) {
+      // As a copy made now would be: under the container, placed, then live.
+      copy->transform().SetParent(&pPlace.container, false);
+      copy->transform().SetPosition(at);
+      copy->transform().SetRotation(identity);
+      copy->SetActive(true);
+    } else {
+      copy = platform::Instantiate(pTemplate, at, identity, &pPlace.container);
+    }
     Player_Character* follower = copy ? copy->GetComponent<Player_Character>() : nullptr;
     if (!follower) break;  // the copy was refused (logged)
     _followers.emplace_back(follower);
@@ -37,6 +50,76 @@ CrowdFormation::Walker CrowdFormation::WalkerOf(Player_Character& pFollower) {
 void CrowdFormation::Erase(std::size_t pIndex) {
   _followers.erase(_followers.begin() + static_cast<std::ptrdiff_t>(pIndex));
   _walkers.erase(_walkers.begin() + static_cast<std::ptrdiff_t>(pIndex));
+}
+
+// ---- Spare followers ----------------------------------------------------------------------------
+
+platform::SceneObject* CrowdFormation::TakeSpare(const platform::Template& pTemplate) {
+  if (&pTemplate != _spareTemplate) return nullptr;
+  while (_nextSpare < _spares.size()) {
+    Spare& spare = _spares[_nextSpare++];
+    platform::SceneObject* object = spare.object.get();
+    spare.object.Reset();
+    if (!object || object->destroyRequested()) continue;
+    for (const auto& collider : spare.colliders)
+      if (platform::Collider* c = collider.get()) c->SetEnabled(true);
+    return object;
+  }
+  return nullptr;
+}
+
+void CrowdFormation::ReserveSpares(const platform::Template& pTemplate, int pCount,
+                                   const Place& pPlace) {
+  platform::Engine& engine = platform::engine();
+  std::erase_if(_spares, [](const Spare& spare) {
+    return !spare.object || spare.object->destroyRequested();
+  });
+  _nextSpare = 0;
+  if (_spareTemplate != &pTemplate) {
+    for (const Spare& spare : _spares) engine.Destroy(spare.object.get());
+    _spares.clear();
+    _spareTemplate = &pTemplate;
+  }
+  if (!_spareHolder || _spareHolder->destroyRequested()) {
+    platform::SceneObject* holder = engine.CreateObject("Spare followers");
+    holder->SetActive(false);
+    holder->transform().SetParent(&pPlace.container, false);
+    _spareHolder = holder;
+  }
+  platform::Transform& holder = _spareHolder->transform();
+  while (static_cast<int>(_spares.size()) < pCount) {
+    platform::SceneObject* object = platform::Instantiate(pTemplate, &holder);
+    if (!object) break;  // refused (logged); Add will log it again when it makes one
+    object->SetActive(false);
+    Spare& spare = _spares.emplace_back();
+    spare.object = object;
+    object->VisitDepthFirst(true, [&](const platform::SceneObject& o) {
+      for (const auto& c : o.components())
+        if (auto* collider = dynamic_cast<platform::Collider*>(c.get());
+            collider && collider->enabled())
+          spare.colliders.emplace_back(collider);
+      return true;
+    });
+    // Last made, first switched off: each is the physics world's newest then, and the order of
+    // the others stays as it was.
+    for (auto it = spare.colliders.rbegin(); it != spare.colliders.rend(); ++it)
+      (*it)->SetEnabled(false);
+  }
+  if (_spares.empty()) return;
+  // Room for handing every spare out and taking it away again.
+  const size_t more = _spares.size();
+  _followers.reserve(_followers.size() + more);
+  _walkers.reserve(_walkers.size() + more);
+  size_t behaviours = 0;
+  _spares.front().object->VisitDepthFirst(true, [&](const platform::SceneObject& o) {
+    for (const auto& c : o.components())
+      if (c->AsBehaviour()) ++behaviours;
+    return true;
+  });
+  engine.scenes().lifecycle().Reserve(behaviours * more);
+  engine.routines().Reserve(more);
+  engine.tweens().Reserve(engine.tweens().activeCount() + more);
+  pPlace.container.ReserveChildren(pPlace.container.childCount() + more);
 }
 
 int CrowdFormation::Remove(int pCount, bool pRandom) {

@@ -17,6 +17,7 @@
 #include "platform/scene/object.h"
 
 namespace platform {
+class Collider;
 class Template;
 class Transform;
 }  // namespace platform
@@ -50,6 +51,17 @@ class CrowdFormation {
   int Remove(int pCount, bool pRandom);
   // Destroys every follower and empties the list (the slots stay until the next re-formation).
   void Clear();
+
+  // ---- Spare followers ----------------------------------------------------------------------
+  // Builds followers from `pTemplate` ahead of need, until `pCount` wait: inactive, under a holder
+  // object (inactive too) below the container, with none of their creation callbacks run. Add
+  // hands them out first, oldest first, each placed and activated where and when a new one would
+  // be made, so that it starts exactly as a new one (its creation callbacks, and their random
+  // draws, run then). Spares of another template are destroyed. Also makes room in the engine's
+  // lists (behaviours, routines, tweens) and in the followers' list for that many more, so that
+  // handing them out and taking them away later allocates nothing.
+  void ReserveSpares(const platform::Template& pTemplate, int pCount, const Place& pPlace);
+  int spareCount() const { return static_cast<int>(_spares.size() - _nextSpare); }
 
   // ---- Every frame --------------------------------------------------------------------------
   // Every follower, in list order, walks toward root position + its offset and, given `pTurnTo`,
@@ -100,8 +112,22 @@ class CrowdFormation {
   static void Step(const Walker& pWalker, const glm::vec3& pRootPosition, float pDt,
                    const Player_Character::ParentFrame& pFrame, const glm::quat* pLocalLook);
   void Erase(std::size_t pIndex);
+  // The next spare of pTemplate, taken out of the spares; null when none waits.
+  platform::SceneObject* TakeSpare(const platform::Template& pTemplate);
 
   std::vector<platform::Handle<Player_Character>> _followers;
   std::vector<Walker> _walkers;
   std::vector<glm::vec3> _slots;
+  // A spare and the colliders it was built with enabled: those are switched off while it waits
+  // and on again just before it goes live, so that the physics world meets them in the order a
+  // copy made at that moment would have.
+  struct Spare {
+    platform::Handle<platform::SceneObject> object;
+    std::vector<platform::Handle<platform::Collider>> colliders;
+  };
+  // Spares in the order they were built; those before _nextSpare were handed out.
+  std::vector<Spare> _spares;
+  size_t _nextSpare = 0;
+  const platform::Template* _spareTemplate = nullptr;
+  platform::Handle<platform::SceneObject> _spareHolder;
 };

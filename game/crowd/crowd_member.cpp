@@ -104,6 +104,9 @@ void Player_Character::Awake() {
     box->size.x += 2.0f;
   if (animator) animator->SetBool("Waving", true);
   _transform->SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+  // Made now, so that joining the crowd during play makes nothing: a copy that has not played
+  // yet plays as one made at that moment would.
+  if (pickupFX) _pickupEffect = platform::Instantiate(pickupFX, _transform->parent());
 }
 
 platform::Routine Player_Character::JumpRoutine() {
@@ -111,6 +114,12 @@ platform::Routine Player_Character::JumpRoutine() {
     co_await platform::WaitForSeconds{CrowdRandom::Range(minJumpInterval, maxJumpInterval)};
     if (platform::Animator* animator = _animator.get()) animator->SetTrigger("Jump");
   }
+}
+
+void Player_Character::ReserveJumpRoutines(int pCount) {
+  // A routine made and never started runs nothing (no random draw); only its frame's size counts.
+  const platform::Routine sample = JumpRoutine();
+  sample.ReserveFrames(pCount);
 }
 
 bool Player_Character::jumping() const {
@@ -162,7 +171,9 @@ void Player_Character::OnTriggerEnter(platform::Collider& other) {
 void Player_Character::Pickup() {
   if (pickupFX) {
     const glm::vec3 at = _transform->position() + glm::vec3(0.0f, 2.0f, 0.0f);
-    if (platform::ParticleSystem* fx = platform::Instantiate(pickupFX, _transform->parent())) {
+    platform::ParticleSystem* fx = _pickupEffect.get();
+    if (!fx) fx = platform::Instantiate(pickupFX, _transform->parent());
+    if (fx) {
       fx->transform().SetPosition(at);
       fx->Play();
     }

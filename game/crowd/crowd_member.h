@@ -103,6 +103,9 @@ class Player_Character : public platform::Behaviour {
   void LevelComplete();
   void Gameover();  // leader: cries
   void Reset();     // back to the authored pose and parameters
+  // Puts aside room for pCount more jump routines (every follower that does not carry a prop
+  // runs one), so that followers made later start theirs without allocating.
+  void ReserveJumpRoutines(int pCount);
 
   // ---- Readings ----
   bool holdingProp() const { return _holdingProp; }
@@ -129,4 +132,6 @@ class Player_Character : public platform::Behaviour {
   float _speed = 0;
   glm::vec3 _offset{0.0f};
   platform::RoutineHandle _jumpRoutine;
+  // An idle character's effect of joining, made with it and idle until it joins.
+  platform::Handle<platform::ParticleSystem> _pickupEffect;
 };

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/track/block.h"
 #include "game/crowd/crowd_member.h"
@@ -38,6 +39,56 @@ bool InGame() {
 
 void Vibrate(platform::HapticPattern pPattern) {
   if (GameManager* game = GameManager::instance()) game->Vibrate(pPattern);
+}
+
+// The most followers the crowd can be made to create in pLevel from pHeadCount members on, as
+// the gates' arithmetic and the idle characters go: the groups of gates and the idle characters
+// in the order the crowd meets them (by z), each group taken by its gate that leaves the largest
+// crowd, and nothing lost. A crowd that loses members on the way, or takes another gate, creates
+// fewer: a gate's gain (N x k - N, or + n) is largest from the largest crowd. At most `pLimit`.
+int MostFollowersCreated(const CustomLevel& pLevel, int pHeadCount, int pLimit) {
+  // A gate's group is its parent object, unless it stands directly under the level.
+  auto groupOf = [&](const Portal& pGate) {
+    const platform::Transform* parent = pGate.transform().parent();
+    return parent && parent != &pLevel.transform() ? &parent->gameObject() : &pGate.gameObject();
+  };
+  struct Step {
+    float z;
+    const platform::SceneObject* group;  // null: an idle character
+  };
+  std::vector<Step> steps;
+  const std::vector<Portal*> gates = pLevel.gameObject().GetComponentsInChildren<Portal>();
+  for (const Portal* gate : gates) {
+    const platform::SceneObject* group = groupOf(*gate);
+    const float z = gate->transform().position().z;
+    auto it = std::find_if(steps.begin(), steps.end(),
+                           [&](const Step& pStep) { return pStep.group == group; });
+    if (it != steps.end())
+      it->z = std::min(it->z, z);
+    else
+      steps.push_back({z, group});
+  }
+  for (const Player_Character* idle :
+       pLevel.gameObject().GetComponentsInChildren<Player_Character>())
+    if (idle->isPickup) steps.push_back({idle->transform().position().z, nullptr});
+  std::stable_sort(steps.begin(), steps.end(),
+                   [](const Step& a, const Step& b) { return a.z < b.z; });
+  int headCount = pHeadCount;
+  int created = 0;
+  for (const Step& step : steps) {
+    int after = headCount + 1;
+    if (step.group) {
+      after = headCount;
+      for (const Portal* gate : gates)
+        if (groupOf(*gate) == step.group)
+          after =
+              std::max(after, Portal::HeadCountAfter(gate->portalType, gate->byValue, headCount));
+    }
+    if (after > headCount) created += after - headCount;
+    if (created >= pLimit) return pLimit;
+    headCount = after > headCount ? after : headCount;
+  }
+  return created;
 }
 
 // nearbyint of a float head count, kept inside the int range (halves go to even).
@@ -78,6 +129,8 @@ void PlayerController::OnDestroy() {
 
 void PlayerController::Play() {
   if (Player_Character* leader = _leaderCharacter.get()) leader->Play();
+  ReserveFollowers();
+  ReserveCrowdEffects();
   StopRoutine(_crowdFXRoutine);
   _crowdFXRoutine = StartCoroutine(CrowdFXRoutine());
 }
@@ -104,6 +157,7 @@ void PlayerController::Reset() {
 // ---- Every frame --------------------------------------------------------------------------------
 
 void PlayerController::Update() {
+  PutAwayEndedEffects();
   const bool inGame = InGame();
   MoveCrowd(inGame);
   if (!inGame) return;
@@ -190,6 +244,16 @@ void PlayerController::UpdateCharacterCount(int pValue) {
 }
 
 // ---- Formation ----------------------------------------------------------------------------------
+
+void PlayerController::ReserveFollowers() {
+  GameManager* game = GameManager::instance();
+  const CustomLevel* level = game ? game->loadedLevel() : nullptr;
+  if (!level || !playerCharacterPrefab) return;
+  const int most =
+      MostFollowersCreated(*level, followerCount() + 1, MAX_FOLLOWERS - followerCount());
+  _formation.ReserveSpares(*playerCharacterPrefab.asset(), most, FormationPlace());
+  if (Player_Character* leader = _leaderCharacter.get()) leader->ReserveJumpRoutines(most);
+}
 
 CrowdFormation::Place PlayerController::FormationPlace() const {
   platform::SceneObject* container = characterContainer.get();
@@ -380,15 +444,62 @@ platform::Routine PlayerController::CrowdFXRoutine() {
     const int followers = followerCount();
     const std::vector<glm::vec3>& slots = _formation.slots();
     if (followers < minFXCrowdCount || followers < 1 || crowdFXs.empty() || slots.empty()) continue;
-    const auto& fx =
-        crowdFXs[static_cast<size_t>(CrowdRandom::Range(0, static_cast<int>(crowdFXs.size())))];
+    const size_t fx = static_cast<size_t>(CrowdRandom::Range(0, static_cast<int>(crowdFXs.size())));
     const glm::vec3 slot =
         slots[static_cast<size_t>(CrowdRandom::Range(0, static_cast<int>(slots.size())))];
-    if (platform::ParticleSystem* effect = platform::Instantiate(fx, _transform)) {
+    if (platform::ParticleSystem* effect = CrowdEffectOf(fx)) {
       effect->transform().SetLocalPosition(slot + glm::vec3(0.0f, 2.0f, 0.0f));
       effect->Play();
     }
   }
+}
+
+void PlayerController::ReserveCrowdEffects() {
+  std::erase_if(_crowdEffects, [](const CrowdEffect& c) { return !c.effect; });
+  if (!_effectHolder || _effectHolder->destroyRequested()) {
+    platform::SceneObject* holder = platform::engine().CreateObject("Crowd effects (kept)");
+    holder->SetActive(false);
+    holder->transform().SetParent(_transform, false);
+    _effectHolder = holder;
+  }
+  for (size_t fx = 0; fx < crowdFXs.size(); ++fx) {
+    int copies = 0;
+    for (const CrowdEffect& c : _crowdEffects) copies += c.fx == fx;
+    for (; copies < CROWD_EFFECT_COPIES; ++copies) {
+      platform::ParticleSystem* effect =
+          platform::Instantiate(crowdFXs[fx], &_effectHolder->transform());
+      if (!effect) break;
+      // Kept when its run ends, where a new copy would remove itself.
+      effect->stopAction = platform::ParticleStopAction::None;
+      _crowdEffects.push_back({fx, effect});
+    }
+  }
+  // Room for all of them to move between the holder and the crowd without the lists growing.
+  _transform->ReserveChildren(static_cast<size_t>(_transform->childCount()) + _crowdEffects.size());
+  _effectHolder->transform().ReserveChildren(_crowdEffects.size());
+}
+
+platform::ParticleSystem* PlayerController::CrowdEffectOf(size_t pFx) {
+  const platform::Transform* holder = _effectHolder ? &_effectHolder->transform() : nullptr;
+  for (const CrowdEffect& c : _crowdEffects)
+    if (platform::ParticleSystem* effect = c.effect.get();
+        c.fx == pFx && effect && holder && effect->transform().parent() == holder) {
+      // Under the crowd with the template's own placement, and as a fresh copy: no run behind
+      // it, the first scatter.
+      effect->transform().SetParent(_transform, false);
+      effect->Rewind();
+      return effect;
+    }
+  // More running at once than were kept: a new copy, which removes itself when done.
+  return platform::Instantiate(crowdFXs[pFx], _transform);
+}
+
+void PlayerController::PutAwayEndedEffects() {
+  if (!_effectHolder) return;
+  for (const CrowdEffect& c : _crowdEffects)
+    if (platform::ParticleSystem* effect = c.effect.get();
+        effect && effect->transform().parent() == _transform && !effect->isPlaying())
+      effect->transform().SetParent(&_effectHolder->transform(), false);
 }
 
 THRONG_REFLECT(PlayerController, "PlayerController", platform::Behaviour) {

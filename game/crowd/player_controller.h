@@ -136,6 +136,10 @@ class PlayerController : public platform::Behaviour {
   Player_Character::ParentFrame FollowersFrame() const;
   void ShakeCamera();
   LevelEnd* levelEnd() const;
+  // Builds spare followers for the most the loaded level can make the crowd create (whichever
+  // gates are taken, with every idle character joining), so that gates and idle characters hand
+  // out spares instead of building followers while the level is played.
+  void ReserveFollowers();
 
   platform::Routine BlockRoutine(unsigned pHold);
   platform::Routine BlockHapticsRoutine();
@@ -163,6 +167,22 @@ class PlayerController : public platform::Behaviour {
   // Counts StopBlock calls, so a block routine step can tell that its hold ended inside it.
   unsigned _holdSerial = 0;
   float _progression = 0;
+
+  // Copies of the crowd's effects kept for reuse (each of crowdFXs[fx]), made when play starts.
+  // They wait under an inactive holder below the crowd; one is moved under the crowd to play, as
+  // a new copy would be made there, and goes back once its run has ended (where a new copy would
+  // remove itself).
+  struct CrowdEffect {
+    size_t fx;
+    platform::Handle<platform::ParticleSystem> effect;
+  };
+  std::vector<CrowdEffect> _crowdEffects;
+  platform::Handle<platform::SceneObject> _effectHolder;
+  // The copies that can run at once, per effect: a run lasts less than the shortest interval.
+  static constexpr int CROWD_EFFECT_COPIES = 2;
+  void ReserveCrowdEffects();
+  platform::ParticleSystem* CrowdEffectOf(size_t pFx);
+  void PutAwayEndedEffects();
 
   platform::RoutineHandle _blockRoutine;
   platform::RoutineHandle _blockHapticsRoutine;

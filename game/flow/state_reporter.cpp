@@ -2,24 +2,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "game/crowd/player_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/ui_manager.h"
 #include "game/presentation/head_count_badge.h"
 #include "platform/display/screen.h"
 #include "platform/engine/engine.h"
+#include "platform/reflection/type_registry.h"
+#include "platform/services/state_probe.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "game/crowd/player_controller.h"
-#include "platform/reflection/type_registry.h"
-#include "platform/services/state_probe.h"
 
 THRONG_REFLECT(StateReporter, "StateReporter", platform::Behaviour) {}
 
 namespace {
+constexpr size_t kTextRoom = 256;
+
 const char* StateName(GameState pState) {
   switch (pState) {
     case GameState::Title:
@@ -33,9 +36,12 @@ const char* StateName(GameState pState) {
   }
   return "Unknown";
 }
-std::string RectText(const platform::Rect& r) {
-  auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
-  return n(r.x) + "," + n(r.y) + "," + n(r.width) + "," + n(r.height);
+// Appends "x,y,w,h" (rounded pixels) to pOut, which keeps its storage from frame to frame.
+void AppendRectText(std::string& pOut, const platform::Rect& r) {
+  char text[64];
+  const int n = std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld", std::lround(r.x),
+                              std::lround(r.y), std::lround(r.width), std::lround(r.height));
+  if (n > 0) pOut.append(text, std::min(static_cast<size_t>(n), sizeof text - 1));
 }
 
 // The share of a screen of pWidth by pHeight pixels that the shown pictures and texts under
@@ -43,23 +49,36 @@ std::string RectText(const platform::Rect& r) {
 double CoverOf(const platform::SceneObject& pScreen, float pWidth, float pHeight) {
   if (!pScreen.activeInHierarchy() || pWidth <= 0 || pHeight <= 0) return 0;
   double area = 0;
-  for (const platform::Graphic* g : pScreen.GetComponentsInChildren<platform::Graphic>()) {
-    if (!g->enabled() || !(g->color.a > 0.01f)) continue;
-    if (const auto* text = dynamic_cast<const platform::Text*>(g); text && text->text.empty())
-      continue;
-    const auto* rect = g->gameObject().GetComponent<platform::RectTransform>();
-    if (!rect) continue;
+  auto add = [&](const platform::Graphic& g) {
+    if (!g.enabled() || !(g.color.a > 0.01f)) return;
+    if (const auto* text = dynamic_cast<const platform::Text*>(&g); text && text->text.empty())
+      return;
+    const auto* rect = g.gameObject().GetComponent<platform::RectTransform>();
+    if (!rect) return;
     const auto corners = rect->GetWorldCorners();
     const float x0 = std::max(0.0f, std::min(corners[0].x, corners[2].x));
     const float x1 = std::min(pWidth, std::max(corners[0].x, corners[2].x));
     const float y0 = std::max(0.0f, std::min(corners[0].y, corners[2].y));
     const float y1 = std::min(pHeight, std::max(corners[0].y, corners[2].y));
     if (x1 > x0 && y1 > y0) area += static_cast<double>(x1 - x0) * (y1 - y0);
-  }
+  };
+  // Visited in place: this runs every frame, and a list of the graphics would be made anew.
+  pScreen.VisitDepthFirst(false, [&](const platform::SceneObject& o) {
+    for (const auto& c : o.components())
+      if (const auto* g = dynamic_cast<const platform::Graphic*>(c.get())) add(*g);
+    return true;
+  });
   return area / (static_cast<double>(pWidth) * pHeight);
 }
 
 }  // namespace
+
+StateReporter::StateReporter() {
+  // Room for the longest texts (a row of block numbers), so that they are built every frame
+  // without growing.
+  for (std::string* text : {&_badgeRect, &_blockNumbers, &_badgeText, &_numbersText})
+    text->reserve(kTextRoom);
+}
 
 void StateReporter::LateUpdate() {
   if (GameManager* gm = GameManager::instance()) {
@@ -88,12 +107,17 @@ void StateReporter::LateUpdate() {
       platform::StateProbe::Set("crowdX", p.x);
       platform::StateProbe::Set("crowdZ", p.z);
     }
-    std::string badge, numbers;
+    std::string& badge = _badgeText;
+    std::string& numbers = _numbersText;
+    badge.clear();
+    numbers.clear();
     if (!_badge.get()) _badge = crowd->gameObject().GetComponentInChildren<HeadCountBadge>();
     if (const HeadCountBadge* b = _badge.get()) {
-      if (b->screenRect()) badge = RectText(*b->screenRect());
-      for (const platform::Rect& r : b->blockNumberRects())
-        numbers += (numbers.empty() ? "" : ";") + RectText(r);
+      if (b->screenRect()) AppendRectText(badge, *b->screenRect());
+      for (const platform::Rect& r : b->blockNumberRects()) {
+        if (!numbers.empty()) numbers += ';';
+        AppendRectText(numbers, r);
+      }
     }
     if (badge != _badgeRect) platform::StateProbe::SetText("badgeRect", _badgeRect = badge);
     if (numbers != _blockNumbers)
@@ -105,6 +129,7 @@ void StateReporter::LateUpdate() {
     const double cover = screen ? CoverOf(*screen, static_cast<float>(display.width),
                                           static_cast<float>(display.height))
                                 : 0.0;
-    if (std::abs(cover - _hudCover) > 1e-4) platform::StateProbe::Set("hudCover", _hudCover = cover);
+    if (std::abs(cover - _hudCover) > 1e-4)
+      platform::StateProbe::Set("hudCover", _hudCover = cover);
   }
 }

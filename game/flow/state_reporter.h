@@ -15,6 +15,9 @@
 class HeadCountBadge;
 
 class StateReporter : public platform::Behaviour {
+ public:
+  StateReporter();
+
  protected:
   void LateUpdate() override;
 
@@ -26,5 +29,7 @@ class StateReporter : public platform::Behaviour {
   bool _crowdKnown = false;
   double _hudCover = -1;
   std::string _badgeRect = "-", _blockNumbers = "-";
+  // This frame's texts, built in storage kept from frame to frame.
+  std::string _badgeText, _numbersText;
   platform::Handle<HeadCountBadge> _badge;
 };

@@ -61,6 +61,8 @@ void HeadCountBadge::FindBlocks(const CustomLevel* pLevel) {
   if (pLevel)
     for (Block* block : pLevel->gameObject().GetComponentsInChildren<Block>())
       _blocks.emplace_back(block);
+  // Every block's number may be near at once: room for them all, filled every frame.
+  _blockNumbers.reserve(_blocks.size());
 }
 
 void HeadCountBadge::LateUpdate() {

@@ -74,16 +74,25 @@ void Portal::Awake() {
     const bool positive = IsPositive(portalType);
     mesh->SetSharedMaterials({positive ? positiveDoorMat : negativeDoorMat,
                               positive ? positiveBorderMat : negativeBorderMat});
+    // The gate's own copies of its materials, which Close dims, made now rather than when the
+    // crowd walks through the other gate of the pair.
+    for (int slot = 0; slot < mesh->materialCount(); ++slot)
+      if (platform::Material* own = mesh->GetMaterial(slot))
+        own->SetColor("_BaseColor", own->color());
   }
+}
+
+const platform::Transform* Portal::GroupParent() const {
+  const platform::Transform* parent = gameObject().transform().parent();
+  if (!parent || parent->gameObject().GetComponent<CustomLevel>()) return nullptr;
+  return parent;
 }
 
 std::vector<Portal*> Portal::Siblings() const {
   std::vector<Portal*> siblings;
-  const platform::Transform* parent = gameObject().transform().parent();
-  if (!parent || parent->gameObject().GetComponent<CustomLevel>()) return siblings;
-  for (const platform::Transform* child : parent->children())
-    if (Portal* other = child->gameObject().GetComponent<Portal>(); other && other != this)
-      siblings.push_back(other);
+  ForEachInGroup([&](Portal& pOther) {
+    if (&pOther != this) siblings.push_back(&pOther);
+  });
   return siblings;
 }
 
@@ -93,22 +102,12 @@ Portal& Portal::TakenBy(const platform::Bounds& pLeader, float pLeaderX, int pHe
   int takenCount = 0;
   // The group in its authored order, this gate among them, so ties resolve the same way whichever
   // gate's contact the physics reports first.
-  std::vector<Portal*> group = Siblings();
-  group.push_back(this);
-  const platform::Transform* parent = gameObject().transform().parent();
-  if (parent && group.size() > 1) {
-    std::vector<Portal*> ordered;
-    for (const platform::Transform* child : parent->children())
-      if (Portal* p = child->gameObject().GetComponent<Portal>(); p &&
-          std::find(group.begin(), group.end(), p) != group.end())
-        ordered.push_back(p);
-    group = std::move(ordered);
-  }
-  for (Portal* candidate : group) {
+  ForEachInGroup([&](Portal& pCandidate) {
+    Portal* candidate = &pCandidate;
     const platform::Collider* trigger = candidate->trigger();
     if (candidate != this) {
-      if (!trigger || !trigger->enabled() || candidate->closed()) continue;
-      if (!trigger->bounds().Intersects(pLeader)) continue;
+      if (!trigger || !trigger->enabled() || candidate->closed()) return;
+      if (!trigger->bounds().Intersects(pLeader)) return;
     }
     const float centreX = trigger ? trigger->bounds().center().x
                                   : candidate->transform().position().x;
@@ -121,7 +120,7 @@ Portal& Portal::TakenBy(const platform::Bounds& pLeader, float pLeaderX, int pHe
       takenDistance = distance;
       takenCount = count;
     }
-  }
+  });
   return *taken;
 }
 
@@ -134,7 +133,7 @@ void Portal::Close() {
     return platform::Color(c.r * CLOSED_DIM, c.g * CLOSED_DIM, c.b * CLOSED_DIM, c.a * CLOSED_DIM);
   };
   if (platform::MeshRenderer* mesh = _mr.get())
-    for (int slot = 0; slot < static_cast<int>(mesh->sharedMaterials().size()); ++slot)
+    for (int slot = 0; slot < mesh->materialCount(); ++slot)
       if (platform::Material* own = mesh->GetMaterial(slot))
         own->SetColor("_BaseColor", dim(own->color()));
   if (platform::Text* label = _valueTxt.get()) label->color = dim(label->color);
@@ -142,7 +141,9 @@ void Portal::Close() {
 
 void Portal::Deactivate() {
   if (platform::Collider* collider = _collider.get()) collider->SetEnabled(false);
-  for (Portal* other : Siblings()) other->Close();
+  ForEachInGroup([this](Portal& pOther) {
+    if (&pOther != this) pOther.Close();
+  });
   if (platform::SceneObject* body = gfx.get())
     platform::DOScale(body->transform(), 0.0f, 0.25f).SetEase(platform::Ease::InBack);
   if (!IsKnown(portalType)) return;

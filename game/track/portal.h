@@ -53,6 +53,18 @@ class Portal : public platform::Behaviour {
   // The gates of this gate's group besides itself: the other gates under the same parent object,
   // unless that parent is the level itself (gates placed there stand alone).
   std::vector<Portal*> Siblings() const;
+  // Calls pCall on every gate of this gate's group, this one included, in the authored order
+  // (the parent's children); on this gate alone when it stands alone. Makes no list.
+  template <class F>
+  void ForEachInGroup(F&& pCall) const {
+    const platform::Transform* parent = GroupParent();
+    if (!parent) {
+      pCall(const_cast<Portal&>(*this));
+      return;
+    }
+    for (const platform::Transform* child : parent->children())
+      if (Portal* gate = child->gameObject().GetComponent<Portal>()) pCall(*gate);
+  }
   // A gate of a group whose other gate was taken: the trigger is disabled and the door, frame and
   // label are dimmed; it stays standing. Changes nothing on a gate already used or closed.
   void Close();
@@ -89,6 +101,8 @@ class Portal : public platform::Behaviour {
   void Awake() override;
 
  private:
+  // The parent object of this gate's group; null when the gate stands alone.
+  const platform::Transform* GroupParent() const;
   THRONG_REFLECT_FRIEND;
   platform::Handle<platform::MeshRenderer> _mr;
   platform::Handle<platform::Collider> _collider;

@@ -223,24 +223,19 @@ void Advertisement::HideBanner() {
 // retry always follows, and an infinite budget never stops). The loop does not stop on success:
 // a banner hidden with HideBanner is asked for again by the next retry.
 void Advertisement::ShowBannerRetryAuto(float _delay) {
-  platform::Handle<Advertisement> self(this);
-  DelayedCall(_delay, [self] {
-    Advertisement* a = self.get();
-    if (!a) return;
-    a->ShowBanner(false);
-    a->ScheduleBannerRetry(std::make_shared<int>(0));
-  });
+  StartCoroutine(BannerRetryRoutine(_delay));
 }
 
-void Advertisement::ScheduleBannerRetry(std::shared_ptr<int> counter) {
-  platform::Handle<Advertisement> self(this);
-  DelayedCall(showBannerRetryEvery, [self, counter] {
-    Advertisement* a = self.get();
-    if (!a) return;
-    a->ShowBanner(false);
-    *counter += 1;
-    if (a->showBannerRetryMax >= static_cast<float>(*counter)) a->ScheduleBannerRetry(counter);
-  });
+// One routine for the whole loop: a retry every 15 s during play makes nothing.
+platform::Routine Advertisement::BannerRetryRoutine(float _delay) {
+  co_await platform::WaitForSeconds{_delay};
+  ShowBanner(false);
+  int retries = 0;
+  do {
+    co_await platform::WaitForSeconds{showBannerRetryEvery};
+    ShowBanner(false);
+    ++retries;
+  } while (showBannerRetryMax >= static_cast<float>(retries));
 }
 
 // ---- Interstitials ----

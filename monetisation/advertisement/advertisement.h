@@ -155,7 +155,7 @@ class Advertisement : public Core::DesignPatterns::Singleton<Advertisement> {
   void RewardedCompleted(const std::shared_ptr<Pending>& pending, bool value);
   void Forget(const std::shared_ptr<Pending>& pending);
   platform::Routine DelayedCallRoutine(float delay, std::function<void()> callback);
-  void ScheduleBannerRetry(std::shared_ptr<int> counter);
+  platform::Routine BannerRetryRoutine(float _delay);
 
   bool initialized_ = false;
   bool warnedNoFront_ = false;

@@ -4,6 +4,7 @@
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/behaviour_lifecycle.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_object.h"
 
 THRONG_REFLECT_ENUM(platform::ParticleStopAction, "platform.ParticleSystemStopAction", "None",
                     "Disable", "Destroy");
@@ -54,16 +55,36 @@ void ParticleSystem::StopSelf(bool clear) {
   }
 }
 
+void ParticleSystem::Rewind() {
+  playing_ = false;
+  emitting_ = false;
+  runTime_ = -1;
+  emittedFor_ = 0;
+  seed_ = 1;
+  playCount_ = 0;
+}
+
+namespace {
+// Every effect of `root`'s object and its descendants, inactive ones included, visited in place
+// (effects start and stop during play, where a list of them would be made each time).
+template <class F>
+void ForEachEffect(const SceneObject& root, F&& call) {
+  root.VisitDepthFirst(true, [&](const SceneObject& o) {
+    for (const auto& c : o.components())
+      if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) call(*p);
+    return true;
+  });
+}
+}  // namespace
+
 void ParticleSystem::Play(bool withChildren) {
   if (!withChildren) return PlaySelf();
-  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
-    p->PlaySelf();
+  ForEachEffect(gameObject(), [](ParticleSystem& p) { p.PlaySelf(); });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
   if (!withChildren) return StopSelf(clear);
-  for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true))
-    p->StopSelf(clear);
+  ForEachEffect(gameObject(), [clear](ParticleSystem& p) { p.StopSelf(clear); });
 }
 
 void ParticleSystem::Update() {

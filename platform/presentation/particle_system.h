@@ -37,6 +37,9 @@ class ParticleSystem : public Behaviour {
   // Stops emitting; particles alive keep going unless clear.
   void Stop(bool withChildren = true, bool clear = false);
   void Clear() { runTime_ = -1; }
+  // Back to the state of a fresh copy of its template: no run, and the next Play scatters as a
+  // fresh copy's first one does. For effects kept for reuse (their stop action then None).
+  void Rewind();
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return playing_ && emitting_; }
   // Seconds since Play (the renderer's particle clock), or -1 when nothing is alive.

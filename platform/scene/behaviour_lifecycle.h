@@ -4,6 +4,8 @@
 // scene manager holds the implementation; objects reach it through their scene.
 #pragma once
 
+#include <cstddef>
+
 namespace platform {
 
 class Behaviour;
@@ -34,6 +36,9 @@ class BehaviourLifecycle {
   virtual void DestroyImmediate(Object* object) = 0;
   // Runs OnDisable and OnDestroy for a tree and deletes it.
   virtual void DeleteTree(SceneObject* root) = 0;
+  // Room for `count` behaviours more than are live now, so that as many can be created, started
+  // and destroyed later without the bookkeeping allocating.
+  virtual void Reserve(size_t count) {}
 };
 
 // Holds the callbacks back for its life (a content build).

@@ -1,14 +1,137 @@
 #include "platform/scene/routine.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <new>
 
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/scene/routine_runner.h"
 #include "platform/scene/scene.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define THRONG_FRAME_POISONING 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define THRONG_FRAME_POISONING 1
+#endif
+#endif
+#ifdef THRONG_FRAME_POISONING
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace platform {
+
+// ---- Frames -------------------------------------------------------------------------------------
+// Blocks of 64, 128, ... 2048 bytes, each with a header naming its size class; a freed block goes
+// on its class's list and the next frame of that size takes it. Blocks are never given back (the
+// lists hold as many as ran at once). Under the address sanitizer a waiting block is poisoned, so
+// that a use of a destroyed frame is still reported.
+namespace {
+
+constexpr std::size_t kGrain = 64;
+constexpr std::size_t kClasses = 32;
+constexpr std::size_t kHeader = alignof(std::max_align_t);  // keeps the frame aligned
+constexpr std::size_t kLarge = kClasses;  // the class of a frame taken from the heap as it is
+// Blocks put on every list up to this class the first time a frame is made: a scene's first
+// routines of each size reuse them (block holds, effects, pulses) instead of allocating later.
+constexpr std::size_t kPrefilledClasses = 16;
+constexpr int kPrefilled = 8;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct FramePool {
+  FreeBlock* free[kClasses] = {};
+  std::size_t waiting[kClasses] = {};  // blocks on each list
+  bool prefilled = false;
+};
+
+FramePool& Pool() {
+  static FramePool pool;
+  return pool;
+}
+
+std::size_t ClassOf(std::size_t size) {
+  const std::size_t c = (size + kHeader + kGrain - 1) / kGrain;
+  return c == 0 ? 0 : c - 1;
+}
+std::size_t BlockSize(std::size_t c) {
+  return (c + 1) * kGrain;
+}
+
+void Poison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
+#ifdef THRONG_FRAME_POISONING
+  ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(FreeBlock),
+                            size - sizeof(FreeBlock));
+#endif
+}
+void Unpoison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
+#ifdef THRONG_FRAME_POISONING
+  ASAN_UNPOISON_MEMORY_REGION(block, size);
+#endif
+}
+
+void Park(std::size_t c, void* block) {
+  FramePool& pool = Pool();
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = pool.free[c];
+  pool.free[c] = b;
+  ++pool.waiting[c];
+  Poison(block, BlockSize(c));
+}
+
+void AddBlocks(std::size_t c, int count) {
+  for (int i = 0; i < count; ++i) Park(c, ::operator new(BlockSize(c)));
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  FramePool& pool = Pool();
+  if (!pool.prefilled) {
+    pool.prefilled = true;
+    for (std::size_t c = 0; c < kPrefilledClasses; ++c) AddBlocks(c, kPrefilled);
+  }
+  const std::size_t c = ClassOf(size);
+  char* block;
+  if (c >= kClasses) {
+    block = static_cast<char*>(::operator new(size + kHeader));
+  } else if (FreeBlock* b = pool.free[c]) {
+    Unpoison(b, BlockSize(c));
+    pool.free[c] = b->next;
+    --pool.waiting[c];
+    block = reinterpret_cast<char*>(b);
+  } else {
+    block = static_cast<char*>(::operator new(BlockSize(c)));
+  }
+  *reinterpret_cast<std::size_t*>(block) = c < kClasses ? c : kLarge;
+  return block + kHeader;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t) noexcept {
+  char* block = static_cast<char*>(frame) - kHeader;
+  const std::size_t c = *reinterpret_cast<std::size_t*>(block);
+  if (c >= kClasses) {
+    ::operator delete(block);
+    return;
+  }
+  Park(c, block);
+}
+
+void Routine::ReserveFrames(int count) const {
+  if (!handle_ || count <= 0) return;
+  const char* block = static_cast<const char*>(handle_.address()) - kHeader;
+  const std::size_t c = *reinterpret_cast<const std::size_t*>(block);
+  if (c >= kClasses) return;
+  const std::size_t waiting = Pool().waiting[c];
+  if (waiting < static_cast<std::size_t>(count))
+    AddBlocks(c, static_cast<int>(static_cast<std::size_t>(count) - waiting));
+}
+
+// ---- Routines -----------------------------------------------------------------------------------
 
 void Routine::promise_type::unhandled_exception() {
   try {
@@ -82,6 +205,17 @@ RoutineRunner::~RoutineRunner() {
     if (e.frame) e.frame.destroy();
 }
 
+void RoutineRunner::Reserve(size_t count) {
+  const size_t total = live_ + count;
+  entries_.reserve(total);
+  freeSlots_.reserve(total);
+  gameTimers_.reserve(total);
+  realTimers_.reserve(total);
+  polled_.reserve(total);
+  candidates_.reserve(total);
+  stoppedIds_.reserve(total);
+}
+
 namespace {
 uint32_t SlotOf(uint64_t id) {
   return static_cast<uint32_t>(id & 0xFFFFFFFFu);
@@ -113,8 +247,8 @@ RoutineHandle RoutineRunner::Start(Behaviour& host, Routine routine) {
   // Linked in front of the host's other routines.
   e.hostPrev = -1;
   e.hostNext = host.routineHead_;
-  if (host.routineHead_ >= 0) entries_[static_cast<uint32_t>(host.routineHead_)].hostPrev =
-                                  static_cast<int32_t>(slot);
+  if (host.routineHead_ >= 0)
+    entries_[static_cast<uint32_t>(host.routineHead_)].hostPrev = static_cast<int32_t>(slot);
   host.routineHead_ = static_cast<int32_t>(slot);
   ++live_;
   const uint64_t id = e.id;

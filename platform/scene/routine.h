@@ -13,6 +13,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -42,6 +43,10 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from blocks kept for reuse, by size in steps of 64 bytes (larger frames from
+    // the heap): starting a routine allocates only when no block of its size is free.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
 
   Routine() = default;
@@ -51,6 +56,10 @@ class Routine {
   Routine(const Routine&) = delete;
   ~Routine();
 
+  // Makes sure at least `count` blocks of this routine's frame size wait for reuse, so that as
+  // many more such routines can later start without allocating. Nothing for an empty routine or
+  // a frame too large to keep.
+  void ReserveFrames(int count) const;
   // Hands the coroutine frame over to the caller (a routine list).
   std::coroutine_handle<promise_type> Release() {
     auto h = handle_;

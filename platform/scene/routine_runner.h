@@ -39,6 +39,10 @@ class RoutineRunner {
 
   Clock& clock() { return clock_; }
 
+  // Room for `count` routines more than run now, so that they can be started, wait, stop and end
+  // without the list allocating (their frames: Routine::ReserveFrames).
+  void Reserve(size_t count);
+
  private:
   // A routine's id holds its start number (high half, which orders resumption) and its slot in
   // entries_ (low half), so that looking one up costs nothing.

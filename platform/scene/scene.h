@@ -97,13 +97,20 @@ class SceneManager {
           return true;
         });
   }
+  // The first T in the order ForEachObject visits. It only looks, so it walks the lists in place
+  // (no copy of the roots) and stops at the first one found.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) {
     T* found = nullptr;
-    ForEachObject(includeInactive, [&](SceneObject& o) {
-      if (!found) found = o.GetComponent<T>();
-    });
-    return found;
+    for (auto& scene : scenes_)
+      for (SceneObject* root : scene->GetRootGameObjects()) {
+        root->VisitDepthFirst(includeInactive, [&](const SceneObject& o) {
+          found = o.GetComponent<T>();
+          return found == nullptr;
+        });
+        if (found) return found;
+      }
+    return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) {

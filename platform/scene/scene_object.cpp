@@ -11,7 +11,7 @@ SceneObject::SceneObject(std::string name, Scene* scene)
 // Children are owned through the transform's child list; the engine has already run their
 // callbacks (DeleteTree) by the time this runs.
 SceneObject::~SceneObject() {
-  std::vector<Transform*> children = transform_.children_;
+  std::vector<Transform*> children = std::move(transform_.children_);
   transform_.children_.clear();
   for (Transform* child : children) {
     child->parent_ = nullptr;

@@ -62,6 +62,8 @@ class Transform {
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const;  // asserts on a bad index
   const std::vector<Transform*>& children() const { return children_; }
+  // Room for this many children without the list allocating as they arrive.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }

@@ -36,7 +36,7 @@ void AudioSource::Play() {
   voice_ = 0;
   playedClip_ = clip;
   if (clip.empty() || !isActiveAndEnabled()) return;
-  VoiceSettings settings;
+  VoiceSettings& settings = settings_;
   settings.clip = clip;
   settings.volume = volume_;
   settings.pitch = pitch;

@@ -43,6 +43,7 @@ class AudioSource : public Behaviour {
  private:
   VoiceId voice_ = 0;
   std::string playedClip_;
+  VoiceSettings settings_;  // the last play's, kept so that its clip text keeps its storage
   float volume_ = 1.0f;
   bool mute_ = false;
 };

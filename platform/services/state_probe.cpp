@@ -1,5 +1,6 @@
 #include "platform/services/state_probe.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/json_io.h"
@@ -7,6 +8,9 @@
 namespace platform {
 
 namespace {
+
+// Room a text gets when first set, so that the texts set every frame rarely grow.
+constexpr size_t kTextRoom = 256;
 
 Json& Values() {
   static Json values = Json::object();
@@ -20,7 +24,14 @@ void StateProbe::Set(std::string_view name, double value) {
 }
 
 void StateProbe::SetText(std::string_view name, std::string_view value) {
-  Values()[std::string(name)] = std::string(value);
+  Json& slot = Values()[std::string(name)];
+  // A text set again reuses the storage of the one it replaces (some are set every frame).
+  if (!slot.is_string()) {
+    std::string text;
+    text.reserve(std::max(value.size(), kTextRoom));
+    slot = std::move(text);
+  }
+  slot.get_ref<std::string&>().assign(value);
 }
 
 void StateProbe::Remove(std::string_view name) {

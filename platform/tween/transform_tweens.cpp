@@ -19,13 +19,14 @@ TweenRunner& Runner() {
 }
 
 // One component of a vector property: read it, and write it back leaving the others as they are
-// at that moment.
-template <class Get, class Set>
-Tween& Axis(Transform& t, int axis, float to, float duration, Get get, Set set) {
+// at that moment. The property's accessors are template arguments, so that the getter and setter
+// hold only the transform (and the axis) and fit in their function objects without allocating.
+template <auto get, auto set>
+Tween& Axis(Transform& t, int axis, float to, float duration) {
   Transform* p = &t;
   return Runner().To(
-      p, [p, axis, get] { return (p->*get)()[axis]; },
-      [p, axis, get, set](float v) {
+      p, [p, axis] { return (p->*get)()[axis]; },
+      [p, axis](float v) {
         glm::vec3 value = (p->*get)();
         value[axis] = v;
         (p->*set)(value);
@@ -33,12 +34,12 @@ Tween& Axis(Transform& t, int axis, float to, float duration, Get get, Set set) 
       to, duration);
 }
 
-template <class Get, class Set>
-Tween& Whole(Transform& t, const glm::vec3& to, float duration, Get get, Set set) {
+template <auto get, auto set>
+Tween& Whole(Transform& t, const glm::vec3& to, float duration) {
   Transform* p = &t;
   return Runner().To(
-      p, [p, get] { return glm::vec3((p->*get)()); },
-      [p, set](const glm::vec3& v) { (p->*set)(v); }, to, duration);
+      p, [p] { return glm::vec3((p->*get)()); }, [p](const glm::vec3& v) { (p->*set)(v); }, to,
+      duration);
 }
 
 Tween& World(Transform& t, const glm::quat& to, float duration) {
@@ -65,44 +66,44 @@ constexpr auto kSetLocalScale = &Transform::SetLocalScale;
 }  // namespace
 
 Tween& DOMove(Transform& t, const glm::vec3& to, float d) {
-  return Whole(t, to, d, kPosition, kSetPosition);
+  return Whole<kPosition, kSetPosition>(t, to, d);
 }
 Tween& DOMoveX(Transform& t, float to, float d) {
-  return Axis(t, 0, to, d, kPosition, kSetPosition);
+  return Axis<kPosition, kSetPosition>(t, 0, to, d);
 }
 Tween& DOMoveY(Transform& t, float to, float d) {
-  return Axis(t, 1, to, d, kPosition, kSetPosition);
+  return Axis<kPosition, kSetPosition>(t, 1, to, d);
 }
 Tween& DOMoveZ(Transform& t, float to, float d) {
-  return Axis(t, 2, to, d, kPosition, kSetPosition);
+  return Axis<kPosition, kSetPosition>(t, 2, to, d);
 }
 Tween& DOLocalMove(Transform& t, const glm::vec3& to, float d) {
-  return Whole(t, to, d, kLocalPosition, kSetLocalPosition);
+  return Whole<kLocalPosition, kSetLocalPosition>(t, to, d);
 }
 Tween& DOLocalMoveX(Transform& t, float to, float d) {
-  return Axis(t, 0, to, d, kLocalPosition, kSetLocalPosition);
+  return Axis<kLocalPosition, kSetLocalPosition>(t, 0, to, d);
 }
 Tween& DOLocalMoveY(Transform& t, float to, float d) {
-  return Axis(t, 1, to, d, kLocalPosition, kSetLocalPosition);
+  return Axis<kLocalPosition, kSetLocalPosition>(t, 1, to, d);
 }
 Tween& DOLocalMoveZ(Transform& t, float to, float d) {
-  return Axis(t, 2, to, d, kLocalPosition, kSetLocalPosition);
+  return Axis<kLocalPosition, kSetLocalPosition>(t, 2, to, d);
 }
 
 Tween& DOScale(Transform& t, const glm::vec3& to, float d) {
-  return Whole(t, to, d, kLocalScale, kSetLocalScale);
+  return Whole<kLocalScale, kSetLocalScale>(t, to, d);
 }
 Tween& DOScale(Transform& t, float to, float d) {
   return DOScale(t, glm::vec3(to), d);
 }
 Tween& DOScaleX(Transform& t, float to, float d) {
-  return Axis(t, 0, to, d, kLocalScale, kSetLocalScale);
+  return Axis<kLocalScale, kSetLocalScale>(t, 0, to, d);
 }
 Tween& DOScaleY(Transform& t, float to, float d) {
-  return Axis(t, 1, to, d, kLocalScale, kSetLocalScale);
+  return Axis<kLocalScale, kSetLocalScale>(t, 1, to, d);
 }
 Tween& DOScaleZ(Transform& t, float to, float d) {
-  return Axis(t, 2, to, d, kLocalScale, kSetLocalScale);
+  return Axis<kLocalScale, kSetLocalScale>(t, 2, to, d);
 }
 
 Tween& DORotate(Transform& t, const glm::vec3& toEuler, float d) {

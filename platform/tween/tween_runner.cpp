@@ -30,7 +30,8 @@ struct PassGuard {
 
 }  // namespace
 
-TweenRunner::TweenRunner(const Clock* clock) : clock_(clock), anchor_(std::make_shared<detail::RunnerAnchor>()) {
+TweenRunner::TweenRunner(const Clock* clock)
+    : clock_(clock), anchor_(std::make_shared<detail::RunnerAnchor>()) {
   anchor_->runner = this;
   Reserve(256);
 }
@@ -44,6 +45,11 @@ void TweenRunner::Reserve(size_t count) {
   free_.reserve(count);
   order_.reserve(count);
   pending_.reserve(count);
+  // The tweens themselves too, waiting as released slots.
+  while (slots_.size() < count) {
+    free_.push_back(static_cast<uint32_t>(slots_.size()));
+    slots_.push_back(std::unique_ptr<Tween>(new Tween()));
+  }
 }
 
 // --- Making ---

@@ -14,6 +14,14 @@ std::string AudioData::ID() const {
   return id;
 }
 
+bool AudioData::HasID(std::string_view pId) const {
+  const std::string& own = name();
+  if (own.size() != pId.size()) return false;
+  for (size_t i = 0; i < own.size(); ++i)
+    if ((own[i] == ' ' ? '_' : own[i]) != pId[i]) return false;
+  return true;
+}
+
 Core::Extensions::RandomSource& AudioData::Random() const {
   return m_random ? *m_random : Core::Extensions::RandomSource::Default();
 }
@@ -29,33 +37,38 @@ void AudioData::EnsureEnabled() {
   if (!m_enabled) OnEnable();
 }
 
-std::string AudioData::GetAudioClipInOrder() {
+namespace {
+const std::string kNoClip;
+}  // namespace
+
+const std::string& AudioData::GetAudioClipInOrder() {
   EnsureEnabled();
-  if (audioClips.empty()) return {};
+  if (audioClips.empty()) return kNoClip;
   if (_currentAudioClipIndex < 0 ||
       static_cast<size_t>(_currentAudioClipIndex) >= audioClips.size())
     _currentAudioClipIndex = 0;
-  std::string clip = audioClips[static_cast<size_t>(_currentAudioClipIndex)];
+  const std::string& clip = audioClips[static_cast<size_t>(_currentAudioClipIndex)];
   _currentAudioClipIndex = (_currentAudioClipIndex + 1) % static_cast<int32_t>(audioClips.size());
   return clip;
 }
 
-std::string AudioData::GetRandomAudioClip() {
-  if (audioClips.empty()) return {};
+const std::string& AudioData::GetRandomAudioClip() {
+  if (audioClips.empty()) return kNoClip;
   return audioClips[static_cast<size_t>(Random().Range(0, static_cast<int>(audioClips.size())))];
 }
 
-std::string AudioData::GetRandomAudioClipWithoutRepetition() {
+const std::string& AudioData::GetRandomAudioClipWithoutRepetition() {
   EnsureEnabled();
   // With a single clip nothing else can be drawn: it repeats rather than drawing from nothing.
   if (_availableAudioClips.empty()) return _previousAudioClip;
   const size_t drawn =
       static_cast<size_t>(Random().Range(0, static_cast<int>(_availableAudioClips.size())));
-  std::string clip = _availableAudioClips[drawn];
-  if (!_previousAudioClip.empty()) _availableAudioClips.push_back(_previousAudioClip);
+  // The texts move between the lists instead of being copied (every play would allocate).
+  std::string clip = std::move(_availableAudioClips[drawn]);
   _availableAudioClips.erase(_availableAudioClips.begin() + static_cast<std::ptrdiff_t>(drawn));
-  _previousAudioClip = clip;
-  return clip;
+  if (!_previousAudioClip.empty()) _availableAudioClips.push_back(std::move(_previousAudioClip));
+  _previousAudioClip = std::move(clip);
+  return _previousAudioClip;
 }
 
 }  // namespace VantoraTools::AudioManager

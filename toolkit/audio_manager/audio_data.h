@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/asset.h"
@@ -40,14 +41,17 @@ class AudioData : public platform::Asset {
 
   // The asset's name with every space replaced by an underscore.
   std::string ID() const;
+  // Whether ID() is pId, without making the text.
+  bool HasID(std::string_view pId) const;
 
-  // The clip at the running index, which then advances and wraps after the last clip.
-  std::string GetAudioClipInOrder();
+  // The clip at the running index, which then advances and wraps after the last clip. The three
+  // choices give the set's own text, valid until the set changes or the next choice.
+  const std::string& GetAudioClipInOrder();
   // A clip drawn uniformly from the set.
-  std::string GetRandomAudioClip();
+  const std::string& GetRandomAudioClip();
   // A clip drawn from those not played last: never the same clip twice in a row (a set of one
   // clip repeats it). An empty set gives "" (nothing to play) from all three.
-  std::string GetRandomAudioClipWithoutRepetition();
+  const std::string& GetRandomAudioClipWithoutRepetition();
 
   // Starts the choice afresh: index 0 and every clip available; what enabling the asset does.
   // Runs by itself before the first choice.

@@ -79,7 +79,7 @@ void AudioManager::Setup() {
 
 AudioData* AudioManager::Find(const std::string& pID) const {
   for (AudioData* sound : _allAudioData)
-    if (sound->ID() == pID) return sound;
+    if (sound->HasID(pID)) return sound;
   return nullptr;
 }
 
@@ -98,12 +98,11 @@ void AudioManager::Play(AudioData* pAudioData, float pVolume, float pPitch) {
   }
   // The least recently used source takes the sound and goes to the back of the queue; sources
   // destroyed by someone else drop out.
-  while (!channel->audioObjects.empty() && !channel->audioObjects.front())
-    channel->audioObjects.pop_front();
-  if (channel->audioObjects.empty()) return;
-  platform::Handle<AudioObject> source = channel->audioObjects.front();
-  channel->audioObjects.pop_front();
-  channel->audioObjects.push_back(source);
+  auto& queue = channel->audioObjects;
+  std::erase_if(queue, [](const platform::Handle<AudioObject>& h) { return !h; });
+  if (queue.empty()) return;
+  std::rotate(queue.begin(), queue.begin() + 1, queue.end());
+  const platform::Handle<AudioObject> source = queue.back();
   source->Play(pAudioData, pVolume, pPitch);
   if (pAudioData->spatialBlend != 0)
     platform::Log::Warning(

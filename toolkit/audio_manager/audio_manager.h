@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -33,7 +32,9 @@ class AudioManager : public Core::DesignPatterns::Singleton<AudioManager> {
   };
   struct Channel {
     Channels channel = Channels::SFX;
-    std::deque<platform::Handle<AudioObject>> audioObjects;  // head: least recently used
+    // Head: least recently used. A list turned in place (a queue's pops and pushes would take and
+    // give back storage as it moves along).
+    std::vector<platform::Handle<AudioObject>> audioObjects;
   };
 
   // Authored.

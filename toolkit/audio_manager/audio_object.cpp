@@ -20,6 +20,11 @@ AudioManager* ExistingManager() {
 
 }  // namespace
 
+AudioManager* AudioObject::Manager() {
+  if (!_manager) _manager = ExistingManager();
+  return _manager.get();
+}
+
 void AudioObject::Awake() {
   platform::AudioSource* source = GetComponent<platform::AudioSource>();
   if (!source) source = gameObject().AddComponent<platform::AudioSource>();
@@ -51,22 +56,23 @@ void AudioObject::Play(float pVolume, float pPitch) {
   if (!source) return;
   AudioData& sound = *currentAudioData;
   if (!canOverride && source->isPlaying() && source->playedClip() == sound.audioClip) return;
-  std::string clip = sound.audioClip;
+  // Assigned, not copied through a temporary: the source's text keeps its storage.
+  const std::string* clip = &sound.audioClip;
   if (sound.multi) {
     switch (sound.shuffleMode) {
       case AudioData::ShuffleModes::Order:
-        clip = sound.GetAudioClipInOrder();
+        clip = &sound.GetAudioClipInOrder();
         break;
       case AudioData::ShuffleModes::Random:
-        clip = sound.GetRandomAudioClip();
+        clip = &sound.GetRandomAudioClip();
         break;
       case AudioData::ShuffleModes::RandomWithoutRepetitions:
-        clip = sound.GetRandomAudioClipWithoutRepetition();
+        clip = &sound.GetRandomAudioClipWithoutRepetition();
         break;
     }
   }
-  source->clip = clip;
-  AudioManager* manager = ExistingManager();
+  source->clip = *clip;
+  AudioManager* manager = Manager();
   const float global = manager ? manager->globalVolume : 1.0f;
   _baseVolume = pVolume == kOwnValue ? sound.volume : pVolume;
   source->SetVolume(_baseVolume * sound.volumeRatio * global);

@@ -11,6 +11,8 @@
 
 namespace VantoraTools::AudioManager {
 
+class AudioManager;
+
 class AudioObject : public platform::Behaviour {
  public:
   // Authored or set by the last Play: the sound this source plays. A shared asset.
@@ -43,6 +45,10 @@ class AudioObject : public platform::Behaviour {
 
  private:
   platform::Handle<platform::AudioSource> _audioSource;
+  // The manager whose global volume applies, found once (a search of the scenes at every play
+  // would cost a walk over every object).
+  platform::Handle<AudioManager> _manager;
+  AudioManager* Manager();
   float _baseVolume = 1.0f;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/engine/internal/behaviour_registry.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/base/clock.h"
 #include "platform/physics/collider.h"
@@ -35,13 +36,14 @@ void BehaviourRegistry::OnBehaviourAdded(Behaviour& b) {
 
 void BehaviourRegistry::Activate(SceneObject& root) {
   // Snapshot first: creation callbacks may add, move or destroy objects.
-  std::vector<Handle<SceneObject>> objects;
+  const size_t base = objectStack_.size();
   root.VisitDepthFirst(false, [&](const SceneObject& o) {
-    objects.emplace_back(const_cast<SceneObject*>(&o));
+    objectStack_.emplace_back(const_cast<SceneObject*>(&o));
     return true;
   });
-  for (auto& handle : objects) {
-    SceneObject* o = handle.get();
+  const size_t end = objectStack_.size();
+  for (size_t k = base; k < end; ++k) {
+    SceneObject* o = objectStack_[k].get();
     if (!o || !o->activeInHierarchy()) continue;
     for (size_t i = 0; i < o->components().size(); ++i) {
       auto* b = o->components()[i]->AsBehaviour();
@@ -60,6 +62,7 @@ void BehaviourRegistry::Activate(SceneObject& root) {
       if (b->enabled_ && !b->enableCalled_) CallEnable(*b);
     }
   }
+  objectStack_.resize(base);
 }
 
 void BehaviourRegistry::OnActivationChanged(SceneObject& object, bool nowActive) {
@@ -68,18 +71,20 @@ void BehaviourRegistry::OnActivationChanged(SceneObject& object, bool nowActive)
     Activate(object);
     return;
   }
-  std::vector<Handle<Behaviour>> toDisable;
+  const size_t base = behaviourStack_.size();
   object.VisitDepthFirst(true, [&](const SceneObject& o) {
     for (auto& c : o.components())
-      if (auto* b = c->AsBehaviour(); b && b->awoken_) toDisable.emplace_back(b);
+      if (auto* b = c->AsBehaviour(); b && b->awoken_) behaviourStack_.emplace_back(b);
     return true;
   });
-  for (auto& h : toDisable) {
-    Behaviour* b = h.get();
+  const size_t end = behaviourStack_.size();
+  for (size_t k = base; k < end; ++k) {
+    Behaviour* b = behaviourStack_[k].get();
     if (!b) continue;
     routines_.StopAll(*b);
     if (b->enableCalled_) CallDisable(*b);
   }
+  behaviourStack_.resize(base);
 }
 
 void BehaviourRegistry::OnBehaviourEnabledChanged(Behaviour& b) {
@@ -123,6 +128,17 @@ void BehaviourRegistry::RemoveBehaviour(Behaviour& b) {
   routines_.StopAll(b);
 }
 
+void BehaviourRegistry::Reserve(size_t count) {
+  const size_t total = behaviours_.size() + added_.size() + count;
+  for (std::vector<Behaviour*>* list :
+       {&behaviours_, &merged_, &added_, &startQueue_, &startBatch_})
+    list->reserve(total);
+  for (std::vector<uint32_t>& list : phases_) list.reserve(total);
+  behaviourStack_.reserve(behaviourStack_.size() + total);
+  destroyQueue_.reserve(destroyQueue_.size() + count);
+  destroyBatch_.reserve(destroyQueue_.size() + count);
+}
+
 // --- The frame list ---
 
 // New behaviours join the list between phases, never while a phase walks it.
@@ -134,11 +150,15 @@ void BehaviourRegistry::MergeAdded() {
   CompactBehaviours();
   phasesStale_ = true;
   std::sort(added_.begin(), added_.end(), RunsBeforePtr);
-  const size_t mid = behaviours_.size();
-  behaviours_.insert(behaviours_.end(), added_.begin(), added_.end());
+  // Merged into the second list rather than in place: an in-place merge takes a fresh buffer
+  // each time.
+  merged_.clear();
+  merged_.reserve(behaviours_.size() + added_.size());
+  std::merge(behaviours_.begin(), behaviours_.end(), added_.begin(), added_.end(),
+             std::back_inserter(merged_), RunsBeforePtr);
+  behaviours_.swap(merged_);
+  merged_.clear();
   added_.clear();
-  std::inplace_merge(behaviours_.begin(), behaviours_.begin() + static_cast<std::ptrdiff_t>(mid),
-                     behaviours_.end(), RunsBeforePtr);
   for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
 }
 
@@ -154,19 +174,24 @@ void BehaviourRegistry::CompactBehaviours() {
 void BehaviourRegistry::RunPendingStarts() {
   // Starts may enable further behaviours; those start in the same pass.
   while (!startQueue_.empty()) {
-    std::vector<Behaviour*> raw;
+    std::vector<Behaviour*>& raw = startBatch_;
+    raw.clear();
     raw.swap(startQueue_);
     raw.erase(std::remove(raw.begin(), raw.end(), nullptr), raw.end());
     for (Behaviour* b : raw) b->startQueued_ = false;
     std::sort(raw.begin(), raw.end(), RunsBeforePtr);
     // Handles, because a Start may destroy behaviours later in the batch.
-    std::vector<Handle<Behaviour>> batch(raw.begin(), raw.end());
-    for (auto& h : batch) {
-      Behaviour* b = h.get();
+    const size_t base = behaviourStack_.size();
+    behaviourStack_.insert(behaviourStack_.end(), raw.begin(), raw.end());
+    raw.clear();
+    const size_t end = behaviourStack_.size();
+    for (size_t k = base; k < end; ++k) {
+      Behaviour* b = behaviourStack_[k].get();
       if (!b || b->started_ || !b->enableCalled_ || !b->registered_) continue;
       b->started_ = true;
       b->Start();
     }
+    behaviourStack_.resize(base);
   }
 }
 
@@ -190,7 +215,7 @@ const std::vector<uint32_t>& BehaviourRegistry::PhaseList(int phase) {
 }
 
 uint8_t BehaviourRegistry::PhaseBit(int phase) {
-  return phase == kFixedPhase ? Behaviour::kNoFixedUpdate
+  return phase == kFixedPhase    ? Behaviour::kNoFixedUpdate
          : phase == kUpdatePhase ? Behaviour::kNoUpdate
                                  : Behaviour::kNoLateUpdate;
 }
@@ -250,15 +275,17 @@ void BehaviourRegistry::SendApplicationFocus(bool hasFocus) {
 
 void BehaviourRegistry::SendTriggerEnter(SceneObject& target, Collider& other) {
   if (!target.activeInHierarchy()) return;
-  std::vector<Handle<Behaviour>> receivers;
+  const size_t base = behaviourStack_.size();
   for (auto& c : target.components())
-    if (auto* b = c->AsBehaviour(); b && b->awoken_) receivers.emplace_back(b);
+    if (auto* b = c->AsBehaviour(); b && b->awoken_) behaviourStack_.emplace_back(b);
+  const size_t end = behaviourStack_.size();
   // A receiver may destroy the other collider at once; later receivers then get nothing.
   Handle<Collider> otherAlive(&other);
-  for (auto& h : receivers) {
+  for (size_t k = base; k < end; ++k) {
     if (!otherAlive) break;
-    if (Behaviour* b = h.get()) b->OnTriggerEnter(other);
+    if (Behaviour* b = behaviourStack_[k].get()) b->OnTriggerEnter(other);
   }
+  behaviourStack_.resize(base);
 }
 
 // --- Destruction ---
@@ -307,7 +334,8 @@ void BehaviourRegistry::EndOfFrame() {
   }
   // Destroy callbacks may ask for more destruction; that is carried out in the same pass.
   for (int round = 0; !destroyQueue_.empty() && round < 100; ++round) {
-    std::vector<Handle<Object>> queue;
+    std::vector<Handle<Object>>& queue = destroyBatch_;
+    queue.clear();
     queue.swap(destroyQueue_);
     UnlistDoomedSiblings(queue);
     for (auto& h : queue)
@@ -317,6 +345,7 @@ void BehaviourRegistry::EndOfFrame() {
       }
     batchEntry_ = nullptr;
     unlisted_.clear();
+    queue.clear();
   }
   CompactBehaviours();
 }
@@ -356,20 +385,22 @@ void BehaviourRegistry::RelistUnder(SceneObject* root) {
 
 void BehaviourRegistry::DeleteTree(SceneObject* object) {
   if (object != batchEntry_ && !unlisted_.empty()) RelistUnder(object);
-  std::vector<Handle<Behaviour>> doomed;
+  const size_t base = behaviourStack_.size();
   object->VisitDepthFirst(true, [&](const SceneObject& o) {
     const_cast<SceneObject&>(o).destroyRequested_ = true;
     for (auto& c : o.components())
-      if (auto* b = c->AsBehaviour(); b && b->awoken_) doomed.emplace_back(b);
+      if (auto* b = c->AsBehaviour(); b && b->awoken_) behaviourStack_.emplace_back(b);
     return true;
   });
-  for (auto& h : doomed)
-    if (Behaviour* b = h.get(); b && b->enableCalled_) CallDisable(*b);
-  for (auto& h : doomed)
-    if (Behaviour* b = h.get()) {
+  const size_t end = behaviourStack_.size();
+  for (size_t k = base; k < end; ++k)
+    if (Behaviour* b = behaviourStack_[k].get(); b && b->enableCalled_) CallDisable(*b);
+  for (size_t k = base; k < end; ++k)
+    if (Behaviour* b = behaviourStack_[k].get()) {
       RemoveBehaviour(*b);
       b->OnDestroy();
     }
+  behaviourStack_.resize(base);
   object->transform().DetachFromParent();
   delete object;
 }

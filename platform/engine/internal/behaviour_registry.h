@@ -43,6 +43,7 @@ class BehaviourRegistry final : public BehaviourLifecycle {
   void Destroy(Object* object, float delay = 0) override;
   void DestroyImmediate(Object* object) override;
   void DeleteTree(SceneObject* root) override;
+  void Reserve(size_t count) override;
 
   // --- Frame phases, called by the engine in this order ---
   // Each first takes in the behaviours created since the last phase and runs pending starts, then
@@ -106,6 +107,16 @@ class BehaviourRegistry final : public BehaviourLifecycle {
   std::vector<Handle<SceneObject>> unlisted_;  // this batch's unlisted objects
   const Object* batchEntry_ = nullptr;         // the batch's object being destroyed now
   int suspended_ = 0;
+
+  // Working lists kept from frame to frame, so that a frame that creates, starts, disables or
+  // destroys objects reuses their storage. The two stacks may be used by nested calls (an Awake
+  // that creates objects, an OnDestroy that destroys more): each call works above the size it
+  // found and cuts the stack back to it when done.
+  std::vector<Handle<SceneObject>> objectStack_;
+  std::vector<Handle<Behaviour>> behaviourStack_;
+  std::vector<Behaviour*> startBatch_;        // the queue being started; swapped with startQueue_
+  std::vector<Behaviour*> merged_;            // behaviours_ and added_ merged; swapped in
+  std::vector<Handle<Object>> destroyBatch_;  // the queue being destroyed; swapped with it
 };
 
 }  // namespace platform
