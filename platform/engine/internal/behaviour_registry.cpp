@@ -233,10 +233,12 @@ void BehaviourRegistry::ForEachStarted(int phase, F&& call) {
   constexpr size_t kAhead = 16;
   for (size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) {
-      const auto* ahead = reinterpret_cast<const char*>(behaviours_[list[i + kAhead]]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-      __builtin_prefetch(ahead + 128);
+      // A slot nulled by a removal this frame has nothing to fetch.
+      if (const auto* ahead = reinterpret_cast<const char*>(behaviours_[list[i + kAhead]])) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+        __builtin_prefetch(ahead + 128);
+      }
     }
     Behaviour* b = behaviours_[list[i]];
     if (!b || !b->enableCalled_ || !b->started_) continue;
