@@ -145,8 +145,8 @@ void RectTransform::PropagateChange() {
 void RectTransform::UpdateTree(const Rect& parentRect) {
   Handle<RectTransform> self(this);
   const uint64_t changesBefore = rectChanges;
-  Sync(parentRect);
-  CheckDimensions(parentRect);
+  CheckDimensions(parentRect);  // syncs first
+  if (!self) return;
   // Behaviours told of a change may have changed any rectangle: then it is computed anew.
   Rect own = RectIn(parentRect);
   uint64_t seen = changesBefore;
@@ -163,9 +163,7 @@ void RectTransform::UpdateTree(const Rect& parentRect) {
 
 void RectTransform::ForceUpdateRectTransforms() {
   const RectTransform* parent = parentRectTransform();
-  const Rect parentRect = parent ? parent->SyncAncestors() : Rect();
-  Sync(parentRect);
-  UpdateTree(parentRect);
+  UpdateTree(parent ? parent->SyncAncestors() : Rect());
 }
 
 // --- Setters ---
