@@ -1,10 +1,10 @@
 // One whole level of the shipped game simulated headless at 60 frames per second: the main scene
 // with the built-in player, from the title press to the level's end, with every system of the
 // game running (crowd, formation, gates, blocks, camera, display, input, tweens, routines,
-// triggers). Index 5 (Level_06) lasts about 30 s of game time; index 13 (the finale) is the
-// longest level and ends with the largest crowd. Only the frames are timed, not the loading of
-// the scene. After the runs it prints, per level, the milliseconds per simulated level and the
-// frames simulated per second.
+// triggers), once per level of the shipped level sequence (assets/levels/LevelSequence.json).
+// Only the frames are timed, not the loading of the scene. After the runs it prints, per level,
+// the milliseconds per simulated level, the frames simulated per second and the ratio to real
+// time at 60 frames per second, then the slowest level with its ratio (the goal is 2,000x).
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "bench/support/silent_haptics.h"
 #include "game/autoplay/autoplay.h"
 #include "game/support/crowd_random.h"
+#include "platform/base/json_io.h"
 #include "platform/base/log.h"
 #include "platform/content/scene_loader.h"
 #include "platform/engine/engine.h"
@@ -124,20 +125,42 @@ void BM_LevelSimulation(benchmark::State& pState) {
   pState.counters["fps"] = static_cast<double>(frames) / total;
 }
 
+// One run per level index of the shipped sequence.
+void EveryShippedLevel(benchmark::internal::Benchmark* pBenchmark) {
+  const auto file = std::filesystem::path(THRONG_SOURCE_DIR) / "assets/levels/LevelSequence.json";
+  const platform::Json sequence = platform::ReadJsonFile(file);
+  const auto count = static_cast<int>(sequence.at("fields").at("m_levelsData").size());
+  for (int index = 0; index < count; ++index) pBenchmark->Arg(index);
+}
+
 BENCHMARK(BM_LevelSimulation)
-    ->Arg(5)
-    ->Arg(13)
+    ->Apply(EveryShippedLevel)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->MinTime(3.0);
+    ->MinTime(1.0);
+
+// Simulated time over the wall time it took.
+double RealTimeRatio(const Figures& pFigures) {
+  return static_cast<double>(pFigures.frames) * kFrame / pFigures.seconds;
+}
 
 const bench::AfterRuns kFigures([] {
-  for (const auto& [index, f] : Results())
+  const Figures* slowest = nullptr;
+  int slowestIndex = 0;
+  for (const auto& [index, f] : Results()) {
     std::printf(
         "level %d (%s), %.1f s of game time at 60 frames per second (%s, head count %d): "
-        "%.1f ms per level, %.0f frames simulated per second\n",
+        "%.1f ms per level, %.0f frames simulated per second, %.0fx real time\n",
         index, f.levelId.c_str(), f.gameSeconds, f.won ? "won" : "lost", f.headCount,
-        f.seconds * 1e3, static_cast<double>(f.frames) / f.seconds);
+        f.seconds * 1e3, static_cast<double>(f.frames) / f.seconds, RealTimeRatio(f));
+    if (!slowest || RealTimeRatio(f) < RealTimeRatio(*slowest)) {
+      slowest = &f;
+      slowestIndex = index;
+    }
+  }
+  if (slowest)
+    std::printf("slowest level: %d (%s), %.0fx real time at 60 frames per second\n", slowestIndex,
+                slowest->levelId.c_str(), RealTimeRatio(*slowest));
 });
 
 }  // namespace

@@ -24,15 +24,16 @@ set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
 # Makes `target` a browser program: <target>.js, <target>.wasm and <target>.data (the assets
 # folder, mounted at /assets), loaded by the HTML shell web/index.html, which is copied next to
-# them with the pages' shared hook web/page_hook.js (linking straight to .html fails in this Emscripten's HTML minifier). The program draws
-# with WebGL2 through html5.h; the page's hook calls the two exported throng_* functions.
+# them with the pages' shared hook web/page_hook.js (linking straight to .html fails in this
+# Emscripten's HTML minifier). The program draws with WebGL2 through html5.h; the page's hook
+# calls the exported throng_* functions.
 function(throng_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2
                       -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web
                       "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-                      "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_throng_state_json,_throng_stats_json"
-                      "-sEXPORTED_RUNTIME_METHODS=UTF8ToString")
+                      "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_throng_state_json,_throng_stats_json,_throng_tester_command"
+                      "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8")
   file(GLOB_RECURSE shipped CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${shipped})
   add_custom_command(TARGET ${target} POST_BUILD

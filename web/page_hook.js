@@ -5,7 +5,9 @@
 window.throngPage = {
   start: function (args, extra) {
     // state() is the game's published values with the usual names always present; stats() the
-    // last frame's figures.
+    // last frame's figures. In a tester build (?tester=1) command() runs a method the in-game
+    // inspector offers testers, on every live object of the type:
+    // command('PlayerController', 'AddPlayerCharacter', [999]) gives {called: 1} or {error: ...}.
     window.throng = {
       loadStartedAt: performance.now(),
       firstFrameAt: null,
@@ -23,6 +25,19 @@ window.throngPage = {
       stats: function () {
         if (!(window.Module && Module.calledRun)) return {};
         return JSON.parse(Module.UTF8ToString(Module._throng_stats_json()));
+      },
+      command: function (type, method, args) {
+        if (!(window.Module && Module.calledRun)) return { error: 'the program has not started' };
+        if (!Module._throng_tester_command) return { error: 'this build takes no commands' };
+        var text = JSON.stringify({ type: type, method: method, args: args || [] });
+        var size = Module.lengthBytesUTF8(text) + 1;
+        var buffer = Module._malloc(size);
+        Module.stringToUTF8(text, buffer, size);
+        try {
+          return JSON.parse(Module.UTF8ToString(Module._throng_tester_command(buffer)));
+        } finally {
+          Module._free(buffer);
+        }
       }
     };
 

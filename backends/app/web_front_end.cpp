@@ -16,9 +16,11 @@
 
 #include "backends/app/session.h"
 #include "backends/audio/openal_audio_output.h"
+#include "platform/base/json_io.h"
 #include "platform/base/log.h"
 #include "platform/display/screen.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/tester_command.h"
 #include "platform/input/input.h"
 #include "platform/input/queued_input_source.h"
 #include "platform/services/haptics.h"
@@ -354,6 +356,29 @@ int RunWeb(const Options& options) {
 EMSCRIPTEN_KEEPALIVE const char* throng_state_json() {
   static std::string json;
   json = platform::StateProbe::ToJson();
+  return json.c_str();
+}
+
+// A refusal is also logged.
+EMSCRIPTEN_KEEPALIVE const char* throng_tester_command(const char* command) {
+  static std::string json;
+  platform::Json answer = platform::Json::object();
+  if (!app::session) {
+    answer["error"] = "tester command refused: the program has not started";
+  } else {
+    try {
+      const platform::TesterCommandResult r = platform::RunTesterCommand(
+          app::session->run.engine(), platform::ParseJson(command, "tester command"));
+      if (r.error.empty())
+        answer["called"] = r.called;
+      else
+        answer["error"] = r.error;
+    } catch (const platform::ContentError& e) {
+      answer["error"] = std::string("tester command refused: ") + e.what();
+    }
+  }
+  if (answer.contains("error")) platform::Log::Warning(answer["error"].get<std::string>());
+  json = answer.dump();
   return json.c_str();
 }
 

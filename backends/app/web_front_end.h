@@ -21,4 +21,7 @@ extern "C" {
 const char* throng_state_json();
 // The last frame's figures: {"frames", "drawCalls", "characters", "frameMs", "width", "height"}.
 const char* throng_stats_json();
+// Runs a tester command ({"type", "method", "args"}, platform/engine/tester_command.h) in a tester
+// build; answers {"called": N} or {"error": "..."}. Valid until the next call.
+const char* throng_tester_command(const char* command);
 }

@@ -7,24 +7,24 @@
 #include <cstdio>
 #include <memory>
 
-#include "game/presentation/custom_camera.h"
-#include "game/track/custom_level.h"
+#include "game/crowd/player_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/input_manager.h"
-#include "game/crowd/player_controller.h"
 #include "game/flow/ui_manager.h"
+#include "game/presentation/custom_camera.h"
+#include "game/track/custom_level.h"
 #include "monetisation/service_sdk/debug_ads/debug_interstitial.h"
 #include "monetisation/service_sdk/debug_ads/hide_button.h"
 #include "platform/base/clock.h"
+#include "platform/display/screen.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/queued_input_source.h"
 #include "platform/presentation/camera.h"
-#include "platform/engine/engine.h"
 #include "platform/services/stored_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/display/screen.h"
 #include "toolkit/level_manager/level_data.h"
 #include "toolkit/level_manager/level_manager.h"
 #include "toolkit/level_manager/level_sequence_by_loop.h"
@@ -266,12 +266,13 @@ bool Autoplay::CloseAdvert() {
     _closingAdvert = false;
     return true;
   }
+  // The debug backend shows its screen as a root object kept across scene loads, so only the
+  // persistent scene's roots are looked at (not every object of the game, every frame).
   DebugInterstitial* advert = nullptr;
-  for (DebugInterstitial* shown : _engine.FindObjectsOfType<DebugInterstitial>())
-    if (!shown->gameObject().destroyRequested()) {
-      advert = shown;
-      break;
-    }
+  for (platform::SceneObject* root : _engine.scenes().persistentScene().GetRootGameObjects()) {
+    if (root->destroyRequested() || !root->activeInHierarchy()) continue;
+    if ((advert = root->GetComponent<DebugInterstitial>())) break;
+  }
   if (!advert) return false;
   if (_down) {
     Release();  // a drag or press in progress is let go first
@@ -386,9 +387,9 @@ void Autoplay::Playing(float pFrameTime) {
       result.headCount = crowd ? crowd->followerCount() + 1 : 0;
       result.seconds = _playStart < 0 ? 0.0f : now - _playStart;
       if (crowd) {
-        Sample(crowd->transform().position().z - _startZ, result.headCount,
-               crowd->followerCount());
-        if (_sizeChanging) _margin = _margin < 0 ? _lastFollowers : std::min(_margin, _lastFollowers);
+        Sample(crowd->transform().position().z - _startZ, result.headCount, crowd->followerCount());
+        if (_sizeChanging)
+          _margin = _margin < 0 ? _lastFollowers : std::min(_margin, _lastFollowers);
       }
       result.margin = result.won ? _margin : 0;
       if (keepCurves) result.curve = std::move(_curve);

@@ -11,11 +11,11 @@
 #include <optional>
 #include <vector>
 
+#include "game/crowd/crowd_member.h"
+#include "game/crowd/player_controller.h"
 #include "game/track/block.h"
 #include "game/track/block_row.h"
-#include "game/crowd/crowd_member.h"
 #include "game/track/custom_level.h"
-#include "game/crowd/player_controller.h"
 #include "game/track/portal.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_object.h"
@@ -37,12 +37,20 @@ struct Span {
   float minX, maxX;
 };
 
-// One thing the leader can touch in an obstacle: its x extent and the head count after it.
+// One thing the leader can touch in an obstacle: its x extent and the head count after it. Its
+// text for messages is made only for the choice taken (Describe).
 struct Choice {
   Span span;
-  int outcome;  // head count after it; below 1: the crowd is used up
-  std::string what;
+  int outcome;                     // head count after it; below 1: the crowd is used up
+  const Portal* portal = nullptr;  // a gate; else a block of `hp` hit points
+  int hp = 0;
 };
+
+std::string Describe(const Choice& pChoice) {
+  if (const Portal* p = pChoice.portal)
+    return "gate " + Portal::LabelFor(p->portalType, p->byValue);
+  return "block " + std::to_string(pChoice.hp);
+}
 
 struct Obstacle {
   float frontZ = std::numeric_limits<float>::max();  // nearest z of its volumes
@@ -101,7 +109,8 @@ std::optional<Obstacle> NextObstacle(const LevelContents& pLevel, float pLeaderB
         group.choices.push_back(
             {{gates[i].bounds.min.x, gates[i].bounds.max.x},
              HeadCountAfterGate(static_cast<int>(p.portalType), p.byValue, pHeadCount),
-             "gate " + Portal::LabelFor(p.portalType, p.byValue)});
+             &p,
+             0});
       }
       consider(std::move(group));
       break;
@@ -123,20 +132,23 @@ std::optional<Obstacle> NextObstacle(const LevelContents& pLevel, float pLeaderB
       if (!b || b->max.z <= pLeaderBackZ) continue;
       wall.frontZ = std::min(wall.frontZ, b->min.z);
       const int hp = block->hp();
-      wall.choices.push_back(
-          {{b->min.x, b->max.x}, pHeadCount - hp, "block " + std::to_string(hp)});
+      wall.choices.push_back({{b->min.x, b->max.x}, pHeadCount - hp, nullptr, hp});
     }
     consider(std::move(wall));
   }
   return next;
 }
 
-// Which choices the leader touches with its centre at x.
-std::vector<size_t> Touched(const Obstacle& pObstacle, float pX, float pHalfWidth) {
-  std::vector<size_t> touched;
+// Which choice the leader touches with its centre at x: its index, kNone for none, kSeveral for
+// more than one.
+constexpr long kNone = -1, kSeveral = -3;
+long Touched(const Obstacle& pObstacle, float pX, float pHalfWidth) {
+  long touched = kNone;
   for (size_t i = 0; i < pObstacle.choices.size(); ++i) {
     const Span& s = pObstacle.choices[i].span;
-    if (pX + pHalfWidth >= s.minX && pX - pHalfWidth <= s.maxX) touched.push_back(i);
+    if (!(pX + pHalfWidth >= s.minX && pX - pHalfWidth <= s.maxX)) continue;
+    if (touched != kNone) return kSeveral;
+    touched = static_cast<long>(i);
   }
   return touched;
 }
@@ -144,18 +156,17 @@ std::vector<size_t> Touched(const Obstacle& pObstacle, float pX, float pHalfWidt
 struct Lane {
   float from, to;  // x of the leader's centre
   int outcome;
-  std::string what;
+  long choice;  // index into the obstacle's choices, kNone for the free lane
 };
 
 // The stretches of [-limit, limit] on which the leader touches one choice or none.
 std::vector<Lane> LanesOf(const Obstacle& pObstacle, float pLimit, float pHalfWidth) {
   std::vector<Lane> lanes;
-  bool open = false;  // the last lane is being extended
-  long previous = -2;          // choice touched at the previous step (-1 none)
+  bool open = false;   // the last lane is being extended
+  long previous = -2;  // choice touched at the previous step (-1 none)
   for (float x = -pLimit; x <= pLimit + 1e-4f; x += kStep) {
-    const std::vector<size_t> touched = Touched(pObstacle, x, pHalfWidth);
-    long current = touched.size() == 1 ? static_cast<long>(touched[0]) : -1;
-    if (touched.size() > 1) {
+    const long current = Touched(pObstacle, x, pHalfWidth);
+    if (current == kSeveral) {
       open = false;
       previous = -2;
       continue;
@@ -166,9 +177,9 @@ std::vector<Lane> LanesOf(const Obstacle& pObstacle, float pLimit, float pHalfWi
     }
     if (current >= 0) {
       const Choice& c = pObstacle.choices[static_cast<size_t>(current)];
-      lanes.push_back({x, x, c.outcome, c.what});
+      lanes.push_back({x, x, c.outcome, current});
     } else {
-      lanes.push_back({x, x, pObstacle.freeOutcome, "free lane"});
+      lanes.push_back({x, x, pObstacle.freeOutcome, kNone});
     }
     open = true;
     previous = current;
@@ -176,8 +187,11 @@ std::vector<Lane> LanesOf(const Obstacle& pObstacle, float pLimit, float pHalfWi
   return lanes;
 }
 
-RouteTarget Toward(const Lane& pLane) {
-  return {(pLane.from + pLane.to) * 0.5f, pLane.what, true};
+RouteTarget Toward(const Obstacle& pObstacle, const Lane& pLane) {
+  return {(pLane.from + pLane.to) * 0.5f,
+          pLane.choice >= 0 ? Describe(pObstacle.choices[static_cast<size_t>(pLane.choice)])
+                            : "free lane",
+          true};
 }
 
 }  // namespace
@@ -258,7 +272,7 @@ RouteTarget ChooseRoute(const PlayerController& pCrowd, const CustomLevel& pLeve
       };
       if (better || (tie && distance(l) < distance(*chosen))) chosen = &l;
     }
-    if (chosen) lane = Toward(*chosen);
+    if (chosen) lane = Toward(*next, *chosen);
   }
 
   // An idle character ahead that leaves room to swing back to the chosen lane in time.

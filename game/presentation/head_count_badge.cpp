@@ -14,10 +14,10 @@
 #include "platform/presentation/camera.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/scene_object.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/transform_tweens.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -29,13 +29,13 @@ constexpr float kStep = 0.1f;
 
 }  // namespace
 
-std::optional<platform::Rect> HeadCountBadge::ScreenRect(const platform::RectTransform& pRect,
-                                                         const platform::Camera& pCamera,
+std::optional<platform::Rect> HeadCountBadge::ScreenRect(const std::array<glm::vec3, 4>& pCorners,
+                                                         const platform::ScreenProjection& pProject,
                                                          float pRaise) {
   float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-  for (glm::vec3 corner : pRect.GetWorldCorners()) {
+  for (glm::vec3 corner : pCorners) {
     corner.y += pRaise;
-    const glm::vec3 p = pCamera.WorldToScreenPoint(corner);
+    const glm::vec3 p = pProject(corner);
     if (!(p.z > 0.0f)) return std::nullopt;
     x0 = std::min(x0, p.x);
     y0 = std::min(y0, p.y);
@@ -91,25 +91,28 @@ void HeadCountBadge::LateUpdate() {
     }
   }
 
+  const platform::ScreenProjection project(*camera);
   const float z = transform().position().z;
   for (const auto& handle : _blocks) {
     const Block* block = handle.get();
-    if (!block || block->gameObject().destroyRequested() || !block->gameObject().activeInHierarchy())
+    if (!block || block->gameObject().destroyRequested() ||
+        !block->gameObject().activeInHierarchy())
       continue;
     if (std::abs(block->transform().position().z - z) > kNear) continue;
     const platform::Text* number = block->hpText();
-    const auto* numberRect = number ? number->gameObject().GetComponent<platform::RectTransform>()
-                                    : nullptr;
+    const auto* numberRect =
+        number ? number->gameObject().GetComponent<platform::RectTransform>() : nullptr;
     if (!numberRect) continue;
-    if (auto r = ScreenRect(*numberRect, *camera)) _blockNumbers.push_back(*r);
+    if (auto r = ScreenRect(numberRect->GetWorldCorners(), project)) _blockNumbers.push_back(*r);
   }
 
   // The lowest place, from the resting height up, where the badge covers no block's number.
   const glm::vec3 local = transform().localPosition();
   const float now = local.y - _restY;
+  const std::array<glm::vec3, 4> corners = rect->GetWorldCorners();
   float wanted = 0.0f;
   for (; wanted < maxRise; wanted += kStep) {
-    const auto at = ScreenRect(*rect, *camera, wanted - now);
+    const auto at = ScreenRect(corners, project, wanted - now);
     if (!at) break;
     const bool clear = std::none_of(_blockNumbers.begin(), _blockNumbers.end(),
                                     [&](const platform::Rect& n) { return Overlap(*at, n, gap); });
@@ -120,7 +123,7 @@ void HeadCountBadge::LateUpdate() {
   _rise = wanted >= now ? wanted : now + (wanted - now) * std::clamp(dt * 8.0f, 0.0f, 1.0f);
   if (std::abs(_rise - wanted) < 1e-3f) _rise = wanted;
   transform().SetLocalPosition(glm::vec3(local.x, _restY + _rise, local.z));
-  _screenRect = ScreenRect(*rect, *camera);
+  _screenRect = ScreenRect(rect->GetWorldCorners(), project);
 }
 
 THRONG_REFLECT(HeadCountBadge, "HeadCountBadge", platform::Behaviour) {

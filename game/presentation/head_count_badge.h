@@ -5,6 +5,7 @@
 // number and shows or hides it. When the number changes the badge pops (grows and shrinks back).
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 #include "platform/tween/tween.h"
 
 namespace platform {
-class Camera;
+class ScreenProjection;
 class RectTransform;
 class Text;
 }  // namespace platform
@@ -35,10 +36,11 @@ class HeadCountBadge : public platform::Behaviour {
   float popScale = 1.3f;
   float popSeconds = 0.16f;
 
-  // Where a rectangle of a canvas lies on the screen as `pCamera` sees it (pixels, origin
-  // lower-left); none when a corner is behind the camera.
-  static std::optional<platform::Rect> ScreenRect(const platform::RectTransform& pRect,
-                                                  const platform::Camera& pCamera,
+  // Where a rectangle of a canvas, given by its world corners raised by `pRaise`, lies on the
+  // screen as `pProject` maps it (pixels, origin lower-left); none when a corner is behind the
+  // camera.
+  static std::optional<platform::Rect> ScreenRect(const std::array<glm::vec3, 4>& pCorners,
+                                                  const platform::ScreenProjection& pProject,
                                                   float pRaise = 0.0f);
   static bool Overlap(const platform::Rect& a, const platform::Rect& b, float pGap = 0.0f);
 

@@ -14,16 +14,9 @@ namespace platform {
 
 namespace {
 
-// World placement of a collider: the shape's center, the world rotation's axes and the lossy
-// scale. One walk up the hierarchy applies each level's scale, rotation and position to the
-// center (the same point the local-to-world matrix gives) and multiplies rotations and scales.
-struct Placement {
-  glm::vec3 center;
-  glm::vec3 axes[3];
-  glm::vec3 scale;
-};
-
-Placement Place(const Transform& t, const glm::vec3& localCenter) {
+// One walk up the hierarchy applies each level's scale, rotation and position to the center (the
+// same point the local-to-world matrix gives) and multiplies rotations and scales.
+void Place(const Transform& t, const glm::vec3& localCenter, Collider::Placement& p) {
   glm::vec3 point = localCenter;
   glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
   glm::vec3 scale(1.0f);
@@ -32,15 +25,25 @@ Placement Place(const Transform& t, const glm::vec3& localCenter) {
     rotation = level->localRotation() * rotation;
     scale *= level->localScale();
   }
-  Placement p;
   p.center = point;
   const glm::mat3 axes = glm::mat3_cast(glm::normalize(rotation));
   for (int i = 0; i < 3; ++i) p.axes[i] = axes[i];
   p.scale = glm::abs(scale);
-  return p;
 }
 
 }  // namespace
+
+const Collider::Placement& Collider::Placed() const {
+  const Transform& t = transform();
+  // Reading the world matrix keeps it, so that any later change here or above counts as stale.
+  (void)t.localToWorldMatrix();
+  if (placedValid_ && placedStale_ == t.staleCount() && placedCenter_ == center) return placed_;
+  Place(t, center, placed_);
+  placedCenter_ = center;
+  placedStale_ = t.staleCount();
+  placedValid_ = true;
+  return placed_;
+}
 
 Collider::Collider() {
   if (PhysicsWorld* world = Installed<PhysicsWorld>::get()) world->Register(*this);
@@ -57,18 +60,18 @@ void Collider::SetEnabled(bool value) {
 }
 
 WorldShape BoxCollider::worldShape() const {
-  const Placement p = Place(transform(), center);
+  const Placement& p = Placed();
   return WorldShape::Box(p.center, p.axes, glm::abs(size) * p.scale * 0.5f);
 }
 
 WorldShape SphereCollider::worldShape() const {
-  const Placement p = Place(transform(), center);
+  const Placement& p = Placed();
   const float scale = std::max({p.scale.x, p.scale.y, p.scale.z});
   return WorldShape::Sphere(p.center, std::fabs(radius) * scale);
 }
 
 WorldShape CapsuleCollider::worldShape() const {
-  const Placement p = Place(transform(), center);
+  const Placement& p = Placed();
   const int axis = std::clamp(direction, 0, 2);
   const int other1 = (axis + 1) % 3, other2 = (axis + 2) % 3;
   const float worldRadius = std::fabs(radius) * std::max(p.scale[other1], p.scale[other2]);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -35,11 +36,26 @@ class Collider : public Component {
   // The world-space box around worldShape().
   Bounds bounds() const { return worldShape().bounds(); }
 
+  // Where the transform puts `center`: the point, the world rotation's axes and the lossy scale.
+  struct Placement {
+    glm::vec3 center;
+    glm::vec3 axes[3];
+    glm::vec3 scale;
+  };
+
  protected:
   Collider();
 
+  // World placement of `center`, kept until the transform or one above it changes, or `center`
+  // does (most colliders never move).
+  const Placement& Placed() const;
+
  private:
   friend class PhysicsWorld;
+  mutable Placement placed_{};
+  mutable glm::vec3 placedCenter_{0.0f};  // `center` when placed_ was computed
+  mutable uint64_t placedStale_ = 0;      // the transform's stale count then
+  mutable bool placedValid_ = false;
   bool enabled_ = true;
   PhysicsWorld* world_ = nullptr;  // the world this collider is registered with, if any
   size_t slot_ = 0;                // index in the world's collider list

@@ -64,11 +64,22 @@ glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-  const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = projectionMatrix(aspect()) * view;
+  return ScreenProjection(*this)(world);
+}
+
+ScreenProjection::ScreenProjection(const Camera& camera)
+    : view_(camera.worldToCameraMatrix()), projection_(camera.projectionMatrix(camera.aspect())) {
+  const Screen& s = camera.gameObject().scenes().screen();
+  width_ = static_cast<float>(s.width);
+  height_ = static_cast<float>(s.height);
+}
+
+glm::vec3 ScreenProjection::operator()(const glm::vec3& world) const {
+  const glm::vec4 view = view_ * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = projection_ * view;
   if (clip.w == 0.0f) return {0, 0, -view.z};
   const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-  return ViewportToScreenPoint({ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, -view.z});
+  return {(ndc.x * 0.5f + 0.5f) * width_, (ndc.y * 0.5f + 0.5f) * height_, -view.z};
 }
 
 }  // namespace platform

@@ -40,6 +40,19 @@ class Camera : public Behaviour {
   std::optional<glm::mat4> viewOverride_;
 };
 
+// WorldToScreenPoint for many points at once: the camera's matrices and the screen's size are
+// read when it is made, so it holds only while neither the camera nor the screen changes.
+class ScreenProjection {
+ public:
+  explicit ScreenProjection(const Camera& camera);
+  glm::vec3 operator()(const glm::vec3& world) const;
+
+ private:
+  glm::mat4 view_;
+  glm::mat4 projection_;
+  float width_ = 0, height_ = 0;
+};
+
 // A directional light for the renderer's simple lighting: shines along the object's forward.
 class Light : public Behaviour {
  public:

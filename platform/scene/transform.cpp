@@ -47,12 +47,24 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   localRotation_ = EulerToQuat(degrees);
+  Moved();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (!worldValid_) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldValid_ = true;
+  }
+  return world_;
+}
+
+void Transform::InvalidateWorld() {
+  worldValid_ = false;
+  ++staleCount_;
+  for (Transform* child : children_) child->Moved();
 }
 
 glm::vec3 Transform::position() const {
@@ -62,6 +74,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+  Moved();
 }
 
 glm::quat Transform::rotation() const {
@@ -70,6 +83,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(const glm::quat& q) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  Moved();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -172,6 +186,7 @@ void Transform::DetachFromParent() {
     }
     unlisted_ = false;
     parent_ = nullptr;
+    Moved();
   } else if (Scene* s = owner_.scene()) {
     s->RemoveRoot(&owner_);
   }
@@ -198,6 +213,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
   DetachFromParent();  // notes the change
   parent_ = newParent;
+  Moved();
   if (newParent) {
     newParent->children_.push_back(this);
     owner_.SetSceneRecursive(newParent->owner_.scene());
@@ -211,6 +227,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
     for (int i = 0; i < 3; ++i)
       localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+    Moved();
   }
   const bool nowActive = owner_.activeInHierarchy();
   if (wasActive != nowActive) owner_.scenes().lifecycle().OnActivationChanged(owner_, nowActive);

@@ -2,6 +2,7 @@
 // A transform is owned by its scene object and lives exactly as long.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +23,20 @@ class Transform {
 
   // --- Local values (relative to the parent) ---
   const glm::vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Moved();
+  }
   const glm::quat& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = q; }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = q;
+    Moved();
+  }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Moved();
+  }
   // Euler angles in degrees, applied z, then x, then y (the engine's convention).
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -44,7 +54,12 @@ class Transform {
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
+  // Kept from one call to the next until this transform or one above it changes.
   glm::mat4 localToWorldMatrix() const;
+  // How many times the kept world matrix went stale (this transform or one above it changed
+  // after it was computed). Once localToWorldMatrix() has been read, an unchanged count means
+  // that nothing here or above has changed since: what a reader derived from the placement holds.
+  uint64_t staleCount() const { return staleCount_; }
   glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -81,6 +96,11 @@ class Transform {
   // pointer (world positions read while it goes stay right) until it is deleted or moved; used
   // when many siblings are destroyed at the end of the same frame.
   void UnlistMarkedChildren();
+  // The local values or the parent changed: this world matrix and those below it are stale.
+  void Moved() {
+    if (worldValid_) InvalidateWorld();
+  }
+  void InvalidateWorld();
 
   SceneObject& owner_;
   glm::vec3 localPosition_{0.0f};
@@ -90,6 +110,11 @@ class Transform {
   std::vector<Transform*> children_;
   bool unlisted_ = false;       // out of parent_'s child list, or about to be
   bool unlistPending_ = false;  // as a parent: UnlistMarkedChildren is due this batch
+  // The local-to-world matrix as last computed. A valid one implies valid ones all the way up,
+  // so invalidating stops at a transform that is already stale.
+  mutable glm::mat4 world_{1.0f};
+  mutable bool worldValid_ = false;
+  uint64_t staleCount_ = 0;
 };
 
 // Euler angles (degrees, z then x then y) to a rotation and back.

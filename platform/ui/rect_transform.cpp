@@ -1,5 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/reflection/type_registry.h"
@@ -13,6 +14,9 @@ namespace {
 glm::vec2 Lerp(glm::vec2 a, glm::vec2 b, glm::vec2 t) {
   return a + (b - a) * t;
 }
+// Counts the rectangles found changed (each such change may have run behaviours, which may have
+// changed other rectangles): a walk keeps a rectangle it computed while this stays the same.
+uint64_t rectChanges = 0;
 }  // namespace
 
 // --- Geometry ---
@@ -28,7 +32,10 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
-  const Rect parent = ParentRect();
+  return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
   const glm::vec2 size = parent.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
   const glm::vec2 min = -pivot_ * size;
   return Rect(min.x, min.y, size.x, size.y);
@@ -45,8 +52,10 @@ std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
-  SyncAncestors();
-  std::array<glm::vec3, 4> corners = GetLocalCorners();
+  const Rect r = SyncAncestors();
+  std::array<glm::vec3, 4> corners = {
+      glm::vec3(r.xMin(), r.yMin(), 0), glm::vec3(r.xMin(), r.yMax(), 0),
+      glm::vec3(r.xMax(), r.yMax(), 0), glm::vec3(r.xMax(), r.yMin(), 0)};
   const glm::mat4 toWorld = transform().localToWorldMatrix();
   for (glm::vec3& c : corners) c = glm::vec3(toWorld * glm::vec4(c, 1.0f));
   return corners;
@@ -54,9 +63,8 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
 
 // --- Keeping the transform and the anchored position in step ---
 
-void RectTransform::Sync() const {
+void RectTransform::Sync(const Rect& parentRect) const {
   const Transform& t = transform();
-  const Rect parentRect = ParentRect();
   const glm::vec2 local(t.localPosition());
   if (authored_) {
     authored_ = false;
@@ -65,14 +73,14 @@ void RectTransform::Sync() const {
     lastLocal_ = placed;
     if (!checked_) {
       checked_ = true;
-      lastRect_ = rect();
+      lastRect_ = RectIn(parentRect);
     }
   } else if (!synced_ || t.parent() != lastParent_ || local != lastLocal_) {
     // First look, a new parent, or someone moved the transform: the transform wins.
     anchoredPosition_ = local - ReferencePoint(parentRect);
     if (!checked_) {  // the first rectangle seen is the reference for later changes
       checked_ = true;
-      lastRect_ = rect();
+      lastRect_ = RectIn(parentRect);
     }
     lastLocal_ = local;
   } else if (parentRect != lastParentRect_) {
@@ -87,9 +95,11 @@ void RectTransform::Sync() const {
   lastParentRect_ = parentRect;
 }
 
-void RectTransform::SyncAncestors() const {
-  if (const RectTransform* parent = parentRectTransform()) parent->SyncAncestors();
-  Sync();
+Rect RectTransform::SyncAncestors() const {
+  const RectTransform* parent = parentRectTransform();
+  const Rect parentRect = parent ? parent->SyncAncestors() : Rect();
+  Sync(parentRect);
+  return RectIn(parentRect);
 }
 
 void RectTransform::Apply() {
@@ -103,12 +113,13 @@ void RectTransform::Apply() {
   lastLocal_ = local;
 }
 
-bool RectTransform::CheckDimensions() {
-  Sync();
-  const Rect now = rect();
+bool RectTransform::CheckDimensions(const Rect& parentRect) {
+  Sync(parentRect);
+  const Rect now = RectIn(parentRect);
   const bool changed = now != lastRect_;
   lastRect_ = now;
   if (!changed) return false;
+  ++rectChanges;
   std::vector<Handle<Behaviour>> receivers;
   for (auto& c : gameObject().components())
     if (auto* b = c->AsBehaviour()) receivers.emplace_back(b);
@@ -131,18 +142,28 @@ void RectTransform::PropagateChange() {
   }
 }
 
-void RectTransform::UpdateTree() {
+void RectTransform::UpdateTree(const Rect& parentRect) {
   Handle<RectTransform> self(this);
-  Sync();
-  CheckDimensions();
-  for (size_t i = 0; self && i < transform().children().size(); ++i)
-    if (auto* r = transform().children()[i]->gameObject().GetComponent<RectTransform>())
-      r->UpdateTree();
+  const uint64_t changesBefore = rectChanges;
+  CheckDimensions(parentRect);  // syncs first
+  if (!self) return;
+  // Behaviours told of a change may have changed any rectangle: then it is computed anew.
+  Rect own = RectIn(parentRect);
+  uint64_t seen = changesBefore;
+  for (size_t i = 0; self && i < transform().children().size(); ++i) {
+    auto* r = transform().children()[i]->gameObject().GetComponent<RectTransform>();
+    if (!r) continue;
+    if (rectChanges != seen) {
+      own = rect();
+      seen = rectChanges;
+    }
+    r->UpdateTree(own);
+  }
 }
 
 void RectTransform::ForceUpdateRectTransforms() {
-  SyncAncestors();
-  UpdateTree();
+  const RectTransform* parent = parentRectTransform();
+  UpdateTree(parent ? parent->SyncAncestors() : Rect());
 }
 
 // --- Setters ---

@@ -74,19 +74,26 @@ class RectTransform : public Component {
   // yet); the transform is brought in line on the next use, the authored anchored position winning.
   THRONG_REFLECT_FRIEND;
 
+  // A rectangle depends only on the authored values up the hierarchy, so the walks over a tree
+  // hand each child its parent's rectangle instead of computing it again from the root; the
+  // forms taking `parentRect` expect the parent's current one.
   Rect ParentRect() const;
+  Rect RectIn(const Rect& parentRect) const;
   glm::vec2 ReferencePoint(const Rect& parentRect) const;
   // Reconciles the stored anchored position with the transform (see the header comment).
-  void Sync() const;
-  void SyncAncestors() const;
+  void Sync() const { Sync(ParentRect()); }
+  void Sync(const Rect& parentRect) const;
+  // Sync from the root down to here; returns this rectangle.
+  Rect SyncAncestors() const;
   // Writes the transform's local x and y from the anchored position.
   void Apply();
   // Notifies this object's behaviours if its rectangle changed since the last check.
-  bool CheckDimensions();
+  bool CheckDimensions() { return CheckDimensions(ParentRect()); }
+  bool CheckDimensions(const Rect& parentRect);
   // CheckDimensions here and, where something changed, down through the children.
   void PropagateChange();
   // Sync and CheckDimensions over the whole subtree.
-  void UpdateTree();
+  void UpdateTree(const Rect& parentRect);
 
   glm::vec2 anchorMin_{0.5f, 0.5f};
   glm::vec2 anchorMax_{0.5f, 0.5f};

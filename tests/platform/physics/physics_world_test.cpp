@@ -15,10 +15,10 @@
 
 #include "../support/allocation_counter.h"
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/physics.h"
-#include "platform/engine/engine.h"
 
 namespace platform {
 namespace {
@@ -88,6 +88,50 @@ TEST_F(PhysicsWorldTest, EnterIsReportedOnceToBothAndAgainAfterLeaving) {
   EXPECT_EQ(StepContacts(), (Contacts{"gate<-walker", "walker<-gate"})) << "entered again";
   MoveTo(gate, 10);
   EXPECT_EQ(StepContacts(), Contacts{});
+}
+
+// Colliders keep their placement between steps: moving, turning or scaling an object above one,
+// giving it another parent, or changing its center must still move it.
+TEST_F(PhysicsWorldTest, AKeptPlacementFollowsEveryChangeAboveAndOfTheCenter) {
+  struct Change {
+    const char* what;
+    std::function<void(Transform& holder, Collider& c, Transform& elsewhere)> apply;
+  };
+  const Change changes[] = {
+      {"holder moved",
+       [](Transform& h, Collider&, Transform&) {
+         h.SetLocalPosition({-16, 0, 0});
+       }},
+      {"holder turned",
+       [](Transform& h, Collider&, Transform&) {
+         h.SetLocalEulerAngles({0, 180, 0});
+       }},
+      {"holder scaled",
+       [](Transform& h, Collider&, Transform&) {
+         h.SetLocalScale({-1, 1, 1});
+       }},
+      {"holder given another parent",
+       [](Transform& h, Collider&, Transform& e) { h.SetParent(&e, false); }},
+      {"center changed",
+       [](Transform&, Collider& c, Transform&) {
+         c.center = {-16, 0, 0};
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Ball("gate", -8, /*trigger=*/true);
+    Transform& elsewhere = engine.CreateObject("elsewhere")->transform();
+    elsewhere.SetPosition({-16, 0, 0});
+    Transform& holder = engine.CreateObject("holder")->transform();
+    SceneObject* walker = Ball("walker", 0);
+    walker->transform().SetParent(&holder, false);
+    walker->transform().SetLocalPosition(
+        {8, 0, 0});  // far from the gate; each change brings it to x -8
+    EXPECT_EQ(StepContacts(), Contacts{});
+    change.apply(holder, *walker->GetComponent<Collider>(), elsewhere);
+    EXPECT_EQ(StepContacts(), (Contacts{"gate<-walker", "walker<-gate"}));
+    ClearScene();
+  }
 }
 
 TEST_F(PhysicsWorldTest, AContactNeedsATriggerOnEitherSide) {
@@ -237,7 +281,8 @@ TEST_F(PhysicsWorldTest, ManyCollidersSwitchedAndDestroyedInAnyOrder) {
   EXPECT_EQ(StepContacts(), Contacts{});
   for (SceneObject* w : walkers) MoveTo(w, 0.1f);
   std::set<std::string> expected;
-  for (int i : {1, 2, 5, 6, 7, 11, 13, 15, 17}) expected.insert("w" + std::to_string(i) + "<-trigger");
+  for (int i : {1, 2, 5, 6, 7, 11, 13, 15, 17})
+    expected.insert("w" + std::to_string(i) + "<-trigger");
   std::set<std::string> reached;
   for (const std::string& c : StepContacts())
     if (c.rfind("trigger<-", 0) != 0) reached.insert(c);

@@ -2,7 +2,10 @@
 // or local values, sibling order, and component lookups on the object, descendants and ancestors.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -59,6 +62,77 @@ TEST_F(TransformTest, SetParentKeepsWorldOrLocalValues) {
   keepLocal.SetParent(&parent, false);
   EXPECT_TRUE(Near(keepLocal.localPosition(), {1, 2, 3}));
   EXPECT_TRUE(Near(keepLocal.position(), {5 - 2, 2, -3}));
+}
+
+// The world matrix is kept between reads: every kind of change above a transform must reach it,
+// however deep, including a change of parent.
+TEST_F(TransformTest, AKeptWorldMatrixFollowsEveryChangeAbove) {
+  struct Change {
+    const char* what;
+    std::function<void(Transform& top, Transform& other)> apply;
+  };
+  const Change changes[] = {
+      {"local position",
+       [](Transform& t, Transform&) {
+         t.SetLocalPosition({1, 2, 3});
+       }},
+      {"local rotation",
+       [](Transform& t, Transform&) {
+         t.SetLocalRotation(EulerToQuat({0, 90, 0}));
+       }},
+      {"local scale",
+       [](Transform& t, Transform&) {
+         t.SetLocalScale({2, 3, 4});
+       }},
+      {"local euler angles",
+       [](Transform& t, Transform&) {
+         t.SetLocalEulerAngles({30, 0, 0});
+       }},
+      {"world position",
+       [](Transform& t, Transform&) {
+         t.SetPosition({-5, 0, 5});
+       }},
+      {"world rotation",
+       [](Transform& t, Transform&) {
+         t.SetRotation(EulerToQuat({0, 0, 45}));
+       }},
+      {"new parent, local values kept", [](Transform& t, Transform& o) { t.SetParent(&o, false); }},
+      {"new parent, world values kept", [](Transform& t, Transform& o) { t.SetParent(&o, true); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    Transform& other = engine.CreateObject("other")->transform();
+    other.SetLocalPosition({0, 7, 0});
+    other.SetLocalEulerAngles({0, 45, 0});
+    Transform& top = engine.CreateObject("top")->transform();
+    Transform& middle = engine.CreateObject("middle")->transform();
+    Transform& leaf = engine.CreateObject("leaf")->transform();
+    middle.SetParent(&top, false);
+    leaf.SetParent(&middle, false);
+    middle.SetLocalPosition({0, 0, 2});
+    leaf.SetLocalPosition({1, 0, 0});
+    const glm::vec3 before = leaf.position();  // reads, and keeps, the matrices
+    c.apply(top, other);
+    // From the local values alone (`other` is a root): the leaf sits at (1, 0, 2) in `top`.
+    const auto local = [](const Transform& t) {
+      return glm::translate(glm::mat4(1.0f), t.localPosition()) *
+             glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.0f), t.localScale());
+    };
+    const glm::mat4 topWorld = top.parent() ? local(*top.parent()) * local(top) : local(top);
+    EXPECT_TRUE(Near(leaf.position(), glm::vec3(topWorld * glm::vec4(1, 0, 2, 1))))
+        << "before the change (" << before.x << ", " << before.y << ", " << before.z << ")";
+  }
+  // A parent detached from its own parent.
+  Transform& top = engine.CreateObject("top")->transform();
+  Transform& leaf = engine.CreateObject("leaf")->transform();
+  Transform& base = engine.CreateObject("base")->transform();
+  top.SetParent(&base, false);
+  leaf.SetParent(&top, false);
+  base.SetLocalPosition({100, 0, 0});
+  leaf.SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(Near(leaf.position(), {101, 0, 0}));
+  top.SetParent(nullptr, false);
+  EXPECT_TRUE(Near(leaf.position(), {1, 0, 0}));
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
