@@ -382,6 +382,7 @@ void BehaviourRegistry::RelistUnder(SceneObject* root) {
     if (!t.parent_->IsChildOf(root->transform())) continue;
     t.unlisted_ = false;
     t.parent_->children_.push_back(&t);
+    t.Moved();  // its parent may have moved while it was out of the list
   }
 }
 
