@@ -110,6 +110,9 @@ void CrowdFormation::ReserveSpares(const platform::Template& pTemplate, int pCou
   const size_t more = _spares.size();
   _followers.reserve(_followers.size() + more);
   _walkers.reserve(_walkers.size() + more);
+  for (auto* list : {&_positions, &_worldSlots, &_slots}) list->reserve(_followers.capacity());
+  _chosen.reserve(_followers.capacity());
+  FormationMatching::Reserve(static_cast<int>(_followers.capacity()));
   size_t behaviours = 0;
   _spares.front().object->VisitDepthFirst(true, [&](const platform::SceneObject& o) {
     for (const auto& c : o.components())
@@ -203,19 +206,33 @@ void CrowdFormation::Walk(const glm::vec3& pRootPosition,
 // ---- Slots --------------------------------------------------------------------------------------
 
 std::vector<glm::vec3> CrowdFormation::GeneratePositions(const Place& pPlace, int pCount) {
-  return Utils::GeneratePointsInsideCircle(
-      pPlace.root.position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), pPlace.pointRadius, pCount);
+  std::vector<glm::vec3> positions;
+  GeneratePositions(pPlace, pCount, positions);
+  return positions;
+}
+
+void CrowdFormation::GeneratePositions(const Place& pPlace, int pCount,
+                                       std::vector<glm::vec3>& pPositions) {
+  Utils::GeneratePointsInsideCircle(pPlace.root.position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                    pPlace.pointRadius, pCount, pPositions);
 }
 
 std::vector<glm::vec3> CrowdFormation::LocalSlots(const platform::Transform& pRoot,
                                                   const std::vector<glm::vec3>& pWorldSlots,
                                                   float pCrowdZOffset) {
   std::vector<glm::vec3> slots;
-  slots.reserve(pWorldSlots.size());
-  const glm::mat4 toLocal = pRoot.worldToLocalMatrix();
-  for (const glm::vec3& world : pWorldSlots) slots.emplace_back(toLocal * glm::vec4(world, 1.0f));
-  MoveBehind(slots, pRoot.forward(), pCrowdZOffset);
+  LocalSlots(pRoot, pWorldSlots, pCrowdZOffset, slots);
   return slots;
+}
+
+void CrowdFormation::LocalSlots(const platform::Transform& pRoot,
+                                const std::vector<glm::vec3>& pWorldSlots, float pCrowdZOffset,
+                                std::vector<glm::vec3>& pSlots) {
+  pSlots.clear();
+  pSlots.reserve(pWorldSlots.size());
+  const glm::mat4 toLocal = pRoot.worldToLocalMatrix();
+  for (const glm::vec3& world : pWorldSlots) pSlots.emplace_back(toLocal * glm::vec4(world, 1.0f));
+  MoveBehind(pSlots, pRoot.forward(), pCrowdZOffset);
 }
 
 void CrowdFormation::MoveBehind(std::vector<glm::vec3>& pSlots, const glm::vec3& pForward,
@@ -239,15 +256,18 @@ void CrowdFormation::Reposition(FormationPass pPass, const Place& pPlace) {
   }
   _followers.resize(kept);
   _walkers.resize(kept);
-  std::vector<glm::vec3> positions;
-  positions.reserve(_followers.size());
+  // The working lists are members, so that a re-formation allocates nothing once they are large
+  // enough.
+  _positions.clear();
   for (const auto& handle : _followers) {
     handle->SetPositioned(false);
-    positions.push_back(handle->transform().localPosition());
+    _positions.push_back(handle->transform().localPosition());
   }
 
-  _slots = LocalSlots(pPlace.root, GeneratePositions(pPlace, count()), pPlace.crowdZOffset);
-  const std::vector<int> chosen = FormationMatching::Match(positions, _slots, pPass);
+  GeneratePositions(pPlace, count(), _worldSlots);
+  LocalSlots(pPlace.root, _worldSlots, pPlace.crowdZOffset, _slots);
+  FormationMatching::Match(_positions, _slots, pPass, _chosen);
+  const std::vector<int>& chosen = _chosen;
 
   // Slots take their followers in the matching's order, and each draws its jitter (x, then z)
   // in that order.

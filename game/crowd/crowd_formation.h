@@ -81,6 +81,8 @@ class CrowdFormation {
 
   // The spiral of `pCount` points around the root's world position (identity rotation).
   static std::vector<glm::vec3> GeneratePositions(const Place& pPlace, int pCount);
+  static void GeneratePositions(const Place& pPlace, int pCount,
+                                std::vector<glm::vec3>& pPositions);
 
   // Steps of a re-formation before the matching: `pWorldSlots` (the spiral around the root's
   // world position) converted into the root's local space, then moved back by the largest local
@@ -88,6 +90,10 @@ class CrowdFormation {
   static std::vector<glm::vec3> LocalSlots(const platform::Transform& pRoot,
                                            const std::vector<glm::vec3>& pWorldSlots,
                                            float pCrowdZOffset);
+  // The same, written over `pSlots` (which keeps its capacity).
+  static void LocalSlots(const platform::Transform& pRoot,
+                         const std::vector<glm::vec3>& pWorldSlots, float pCrowdZOffset,
+                         std::vector<glm::vec3>& pSlots);
   // The last step of LocalSlots on slots already in the root's local space: all moved back by
   // their largest z plus pCrowdZOffset along `pForward`, so that the front-most one lies
   // pCrowdZOffset behind the leader.
@@ -118,6 +124,10 @@ class CrowdFormation {
   std::vector<platform::Handle<Player_Character>> _followers;
   std::vector<Walker> _walkers;
   std::vector<glm::vec3> _slots;
+  // Re-formation's working lists, kept so that it allocates nothing once they are large enough.
+  std::vector<glm::vec3> _positions;
+  std::vector<glm::vec3> _worldSlots;
+  std::vector<int> _chosen;
   // A spare and the colliders it was built with enabled: those are switched off while it waits
   // and on again just before it goes live, so that the physics world meets them in the order a
   // copy made at that moment would have.

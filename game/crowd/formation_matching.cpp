@@ -74,12 +74,21 @@ void ScanFrom(int pFirstStep, const std::vector<glm::vec3>& pFollowers,
 // root taken only for those whose square is below the best one's (the root is monotonic, so no
 // other follower can be strictly nearer). Placed followers turn into NaN, which never passes,
 // and are packed out once they are half of what is scanned.
+//
+// Its working lists are kept from one matching to the next (the game re-forms on its main thread,
+// one matching at a time), so that a re-formation allocates nothing once they are large enough.
 class QuickScan {
  public:
   QuickScan(const std::vector<glm::vec3>& pFollowers, FormationPass pPass,
-            const std::vector<int>& pFollowerOfSlot) {
+            const std::vector<int>& pFollowerOfSlot)
+      : _x(Kept().x), _y(Kept().y), _z(Kept().z), _follower(Kept().follower) {
     const int followerCount = static_cast<int>(pFollowers.size());
-    std::vector<char> positioned(pFollowers.size(), 0);
+    std::vector<char>& positioned = Kept().positioned;
+    positioned.assign(pFollowers.size(), 0);
+    _x.clear();
+    _y.clear();
+    _z.clear();
+    _follower.clear();
     for (int follower : pFollowerOfSlot) {
       if (follower != FormationMatching::NO_FOLLOWER)
         positioned[static_cast<std::size_t>(follower)] = 1;
@@ -95,6 +104,15 @@ class QuickScan {
     }
     _live = static_cast<int>(_follower.size());
     Pad();
+  }
+
+  // Room for `pFollowers` followers and their padding in the kept lists.
+  static void Reserve(int pFollowers) {
+    const std::size_t size = static_cast<std::size_t>(std::max(pFollowers, 0) + BLOCK);
+    Lists& lists = Kept();
+    lists.positioned.reserve(size);
+    for (auto* values : {&lists.x, &lists.y, &lists.z}) values->reserve(size);
+    lists.follower.reserve(size);
   }
 
   // The follower the plain scan gives `pSlot`, or NO_FOLLOWER; it is placed at once.
@@ -178,8 +196,20 @@ class QuickScan {
     Pad();
   }
 
-  std::vector<float> _x, _y, _z;
-  std::vector<int> _follower;
+  struct Lists {
+    std::vector<char> positioned;
+    std::vector<float> x, y, z;
+    std::vector<int> follower;
+  };
+  static Lists& Kept() {
+    thread_local Lists lists;
+    return lists;
+  }
+
+  std::vector<float>& _x;
+  std::vector<float>& _y;
+  std::vector<float>& _z;
+  std::vector<int>& _follower;
   int _live = 0;
 };
 
@@ -246,13 +276,25 @@ std::vector<int> FormationMatching::MatchWithTree(const std::vector<glm::vec3>& 
 std::vector<int> FormationMatching::Match(const std::vector<glm::vec3>& pFollowers,
                                           const std::vector<glm::vec3>& pSlots,
                                           FormationPass pPass) {
+  std::vector<int> followerOfSlot;
+  Match(pFollowers, pSlots, pPass, followerOfSlot);
+  return followerOfSlot;
+}
+
+void FormationMatching::Reserve(int pFollowers) {
+  QuickScan::Reserve(pFollowers);
+}
+
+void FormationMatching::Match(const std::vector<glm::vec3>& pFollowers,
+                              const std::vector<glm::vec3>& pSlots, FormationPass pPass,
+                              std::vector<int>& pFollowerOfSlot) {
   // Measured: below about 200 followers for 200 slots the plain scan is the quicker.
   const long long pairs =
       static_cast<long long>(pFollowers.size()) * static_cast<long long>(pSlots.size());
   if (pairs < 200 * 200) {
-    std::vector<int> followerOfSlot(pSlots.size(), NO_FOLLOWER);
-    QuickScanFrom(0, pFollowers, pSlots, pPass, followerOfSlot);
-    return followerOfSlot;
+    pFollowerOfSlot.assign(pSlots.size(), NO_FOLLOWER);
+    QuickScanFrom(0, pFollowers, pSlots, pPass, pFollowerOfSlot);
+    return;
   }
   // The plain scan looks at every follower for every slot. A tree that looks at more than an
   // eighth of them per slot is in a layout it cannot prune (say, followers on a circle around
@@ -261,5 +303,5 @@ std::vector<int> FormationMatching::Match(const std::vector<glm::vec3>& pFollowe
   // scan's.
   const long long perSlot =
       std::max(TREE_BUDGET_PER_SLOT, static_cast<long long>(pFollowers.size()) / 8);
-  return MatchByTree(pFollowers, pSlots, pPass, perSlot, TREE_BUDGET_START * perSlot);
+  pFollowerOfSlot = MatchByTree(pFollowers, pSlots, pPass, perSlot, TREE_BUDGET_START * perSlot);
 }

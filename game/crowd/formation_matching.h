@@ -57,4 +57,11 @@ class FormationMatching {
   // prune the layout. Use this one in the game.
   static std::vector<int> Match(const std::vector<glm::vec3>& pFollowers,
                                 const std::vector<glm::vec3>& pSlots, FormationPass pPass);
+  // The same, written over `pFollowerOfSlot` (which keeps its capacity). Small crowds, the game's,
+  // then allocate nothing once the lists are large enough; large ones still build a tree.
+  static void Match(const std::vector<glm::vec3>& pFollowers, const std::vector<glm::vec3>& pSlots,
+                    FormationPass pPass, std::vector<int>& pFollowerOfSlot);
+  // Makes the small crowds' working lists large enough for `pFollowers` followers now, so that
+  // the matchings of play do not grow them.
+  static void Reserve(int pFollowers);
 };

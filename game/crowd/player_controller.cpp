@@ -249,8 +249,8 @@ void PlayerController::ReserveFollowers() {
   GameManager* game = GameManager::instance();
   const CustomLevel* level = game ? game->loadedLevel() : nullptr;
   if (!level || !playerCharacterPrefab) return;
-  const int most =
-      MostFollowersCreated(*level, followerCount() + 1, MAX_FOLLOWERS - followerCount());
+  const int most = std::min(MAX_SPARES, MostFollowersCreated(*level, followerCount() + 1,
+                                                             MAX_FOLLOWERS - followerCount()));
   _formation.ReserveSpares(*playerCharacterPrefab.asset(), most, FormationPlace());
   if (Player_Character* leader = _leaderCharacter.get()) leader->ReserveJumpRoutines(most);
 }

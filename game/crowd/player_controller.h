@@ -71,6 +71,11 @@ class PlayerController : public platform::Behaviour {
   // The cap in force: MAX_FOLLOWERS, unless a benchmark raises it to walk a larger crowd. Not
   // authored.
   int maxFollowers = MAX_FOLLOWERS;
+  // The most spare followers built when play starts. The level's bound assumes every gate taken
+  // at its best with nothing lost, which no run reaches in the longer levels; building hundreds
+  // more than a run uses would make the start of play stall on a phone. Followers past the
+  // spares are built when they are made, as without spares.
+  static constexpr int MAX_SPARES = 200;
   // The longest move of the root between two physics steps, in world units: well under the depth
   // of a gate's trigger (0.4) and the leader's, so that no contact is stepped over.
   static constexpr float MAX_MOVE_STEP = 0.3f;

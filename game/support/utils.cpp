@@ -16,7 +16,15 @@ std::vector<glm::vec3> Utils::GeneratePointsInsideCircle(const glm::vec3& positi
                                                          const glm::quat& rotationSpawn,
                                                          float pointRadius, int numberOfPosition) {
   std::vector<glm::vec3> points;
-  if (numberOfPosition <= 0) return points;
+  GeneratePointsInsideCircle(positionSpawn, rotationSpawn, pointRadius, numberOfPosition, points);
+  return points;
+}
+
+void Utils::GeneratePointsInsideCircle(const glm::vec3& positionSpawn,
+                                       const glm::quat& rotationSpawn, float pointRadius,
+                                       int numberOfPosition, std::vector<glm::vec3>& points) {
+  points.clear();
+  if (numberOfPosition <= 0) return;
   points.reserve(static_cast<std::size_t>(numberOfPosition));
 
   const float discRadius =
@@ -32,7 +40,6 @@ std::vector<glm::vec3> Utils::GeneratePointsInsideCircle(const glm::vec3& positi
                           radius * platform::PortableSin(angle));
     points.push_back(positionSpawn + rotationSpawn * local);
   }
-  return points;
 }
 
 void Utils::ResetTween(platform::TweenKey pType, bool pComplete) {

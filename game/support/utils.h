@@ -29,6 +29,11 @@ class Utils {
   static std::vector<glm::vec3> GeneratePointsInsideCircle(const glm::vec3& positionSpawn,
                                                            const glm::quat& rotationSpawn,
                                                            float pointRadius, int numberOfPosition);
+  // The same points written over `points` (which keeps its capacity), for callers that re-form
+  // often and allocate nothing once the list is large enough.
+  static void GeneratePointsInsideCircle(const glm::vec3& positionSpawn,
+                                         const glm::quat& rotationSpawn, float pointRadius,
+                                         int numberOfPosition, std::vector<glm::vec3>& points);
 
   // ---- Tweens -----------------------------------------------------------------------------------
 
