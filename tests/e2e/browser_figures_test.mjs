@@ -14,11 +14,10 @@
 // third when other builds load the machine), and then get the 10 %.
 //
 //   node tests/e2e/browser_figures_test.mjs [BUILD_DIR] [README]   (defaults build/web, README.md)
-import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { Runner, assert, findChromium, gameState, phone, settle, tap, waitFrames }
+import { Runner, assert, gameState, launchChromium, phone, settle, tap, waitFrames }
   from './e2e_support.mjs';
 import { startServer } from './static_server.mjs';
 
@@ -124,22 +123,7 @@ await run.check('the built files are within 10 % of the recorded sizes', async (
 });
 
 const server = await startServer(buildDir);
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  headless: true,
-  args: [
-    '--no-sandbox',
-    '--enable-unsafe-swiftshader',
-    '--use-angle=swiftshader',
-    '--ignore-gpu-blocklist',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--no-first-run',
-    '--disable-renderer-backgrounding',
-    '--disable-background-timer-throttling',
-  ],
-});
+const browser = await launchChromium();
 
 try {
   // The yardstick: how fast this machine and browser draw 1,000 characters now.

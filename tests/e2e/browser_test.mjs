@@ -6,28 +6,15 @@
 //
 // Environment: CHROMIUM (the browser, default: chromium on PATH), THRONG_E2E_OUT (where the
 // screenshots go, default <BUILD_DIR>/e2e).
-import { chromium } from 'playwright-core';
 import { PNG } from 'pngjs';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { execFileSync } from 'node:child_process';
+import { assert, launchChromium, phone, settle, waitFrames } from './e2e_support.mjs';
 import { startServer } from './static_server.mjs';
 
 const buildDir = path.resolve(process.argv[2] || 'build/web');
 const outDir = path.resolve(process.env.THRONG_E2E_OUT || path.join(buildDir, 'e2e'));
-const phone = { width: 390, height: 844, deviceScaleFactor: 2 };
-const frameTimeout = 90_000;  // SwiftShader on two cores is slow to start
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch {}
-  }
-  throw new Error('no Chromium found: install the Debian package chromium (tools/setup)');
-}
 
 // --- A tiny test runner ---------------------------------------------------------------------
 
@@ -52,9 +39,6 @@ function measure(text) {
   measures.push(text);
   console.log(`[measure] ${text}`);
 }
-function assert(condition, message) {
-  if (!condition) throw new Error(message);
-}
 
 // --- Page helpers ---------------------------------------------------------------------------
 
@@ -77,25 +61,6 @@ async function openPage(browser, query, context = null) {
   page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
   await page.goto(`${baseUrl}/index.html${query}`);
   return { ctx, page, errors };
-}
-
-async function waitFrames(page, count) {
-  await page.waitForFunction(
-    (n) => (window.throng && window.throng.error) || (window.throng && window.throng.frames >= n),
-    count,
-    { polling: 'raf', timeout: frameTimeout },
-  );
-  const error = await page.evaluate(() => window.throng.error);
-  assert(!error, `the page reports: ${error}`);
-}
-
-async function framesNow(page) {
-  return page.evaluate(() => window.throng.frames);
-}
-
-// Waits until the engine has run a few frames after an input.
-async function settle(page, frames = 3) {
-  await waitFrames(page, (await framesNow(page)) + frames);
 }
 
 // Distinct colours of a PNG screenshot (sampled), to tell a picture from a blank canvas.
@@ -164,22 +129,7 @@ const server = await startServer(buildDir);
 const baseUrl = `http://127.0.0.1:${server.address().port}`;
 console.log(`[e2e] serving ${buildDir} at ${baseUrl}`);
 
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  headless: true,
-  args: [
-    '--no-sandbox',
-    '--enable-unsafe-swiftshader',
-    '--use-angle=swiftshader',
-    '--ignore-gpu-blocklist',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--no-first-run',
-    '--disable-renderer-backgrounding',
-    '--disable-background-timer-throttling',
-  ],
-});
+const browser = await launchChromium();
 
 try {
   for (const file of ['throng.wasm', 'throng.js', 'throng.data']) {

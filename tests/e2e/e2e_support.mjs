@@ -1,6 +1,7 @@
 // What the browser tests share: finding Chromium, a tiny runner that prints one line per check,
 // and page helpers that read the game through its read-only hook window.throng.
 import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
 
 export const phone = { width: 390, height: 844, deviceScaleFactor: 2 };
 export const frameTimeout = 90_000;  // SwiftShader on two cores is slow to start
@@ -13,6 +14,27 @@ export function findChromium() {
     } catch {}
   }
   throw new Error('no Chromium found: install the Debian package chromium (tools/setup)');
+}
+
+// Debian's Chromium, headless, drawing WebGL2 with SwiftShader, with the background work that
+// would disturb frame timings switched off.
+export function launchChromium() {
+  return chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--enable-unsafe-swiftshader',
+      '--use-angle=swiftshader',
+      '--ignore-gpu-blocklist',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-renderer-backgrounding',
+      '--disable-background-timer-throttling',
+    ],
+  });
 }
 
 // Checks run one after the other; a failure is printed and counted, and the next check runs.
