@@ -153,7 +153,13 @@ void BehaviourRegistry::MergeAdded() {
   // Merged into the second list rather than in place: an in-place merge takes a fresh buffer
   // each time.
   merged_.clear();
-  merged_.reserve(behaviours_.size() + added_.size());
+  if (const size_t needed = behaviours_.size() + added_.size(); merged_.capacity() < needed) {
+    // The two lists trade places at every merge: both grow at once, with room to spare, so that
+    // behaviours joining in later frames make neither grow again.
+    const size_t room = needed + needed / 2;
+    merged_.reserve(room);
+    behaviours_.reserve(room);
+  }
   std::merge(behaviours_.begin(), behaviours_.end(), added_.begin(), added_.end(),
              std::back_inserter(merged_), RunsBeforePtr);
   behaviours_.swap(merged_);
