@@ -102,10 +102,13 @@ class Transform {
   }
   void InvalidateWorld();
 
-  SceneObject& owner_;
+  // The local values and the world matrix's validity first, side by side: a walk that sets
+  // many transforms a frame touches this much of each.
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  mutable bool worldValid_ = false;
+  SceneObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   bool unlisted_ = false;       // out of parent_'s child list, or about to be
@@ -113,7 +116,6 @@ class Transform {
   // The local-to-world matrix as last computed. A valid one implies valid ones all the way up,
   // so invalidating stops at a transform that is already stale.
   mutable glm::mat4 world_{1.0f};
-  mutable bool worldValid_ = false;
   uint64_t staleCount_ = 0;
 };
 
