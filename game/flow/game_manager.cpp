@@ -163,6 +163,20 @@ void GameManager::Vibrate(platform::HapticPattern pHapticType) {
   platform::engine().haptics().Play(pHapticType);
 }
 
+const char* GameStateName(GameState pState) {
+  switch (pState) {
+    case GameState::Title:
+      return "Title";
+    case GameState::InGame:
+      return "InGame";
+    case GameState::Gameover:
+      return "Gameover";
+    case GameState::LevelComplete:
+      return "LevelComplete";
+  }
+  return "Unknown";
+}
+
 THRONG_REFLECT_ENUM(GameState, "GameState", "Title", "InGame", "Gameover", "LevelComplete");
 
 THRONG_REFLECT(GameManager, "GameManager", platform::Behaviour) {

@@ -25,6 +25,8 @@ struct Reflector;
 }
 
 enum class GameState : int32_t { Title = 0, InGame = 1, Gameover = 2, LevelComplete = 3 };
+// The state's name as authored ("Title", "InGame", ...), for reports and hashes.
+const char* GameStateName(GameState pState);
 
 class GameManager : public platform::Behaviour {
  public:

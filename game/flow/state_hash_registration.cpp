@@ -17,20 +17,6 @@
 
 namespace {
 
-const char* StateName(GameState pState) {
-  switch (pState) {
-    case GameState::Title:
-      return "Title";
-    case GameState::InGame:
-      return "InGame";
-    case GameState::Gameover:
-      return "Gameover";
-    case GameState::LevelComplete:
-      return "LevelComplete";
-  }
-  return "Unknown";
-}
-
 bool Alive(const platform::SceneObject& pObject) {
   return !pObject.destroyRequested() && pObject.activeInHierarchy();
 }
@@ -77,7 +63,7 @@ void AddLevel(const CustomLevel& pLevel, platform::StateHash& pHash) {
 const bool kRegistered = platform::RegisterStateHash(
     [](platform::Engine&, platform::StateHash& pHash, platform::StateHashSummary& pSummary) {
       if (const GameManager* game = GameManager::instance()) {
-        pSummary.state = StateName(game->state);
+        pSummary.state = GameStateName(game->state);
         pSummary.level = game->levelIndex();
         pHash.Add(pSummary.state);
         pHash.Add(static_cast<std::int32_t>(game->levelIndex()));

@@ -23,19 +23,6 @@ THRONG_REFLECT(StateReporter, "StateReporter", platform::Behaviour) {}
 namespace {
 constexpr size_t kTextRoom = 256;
 
-const char* StateName(GameState pState) {
-  switch (pState) {
-    case GameState::Title:
-      return "Title";
-    case GameState::InGame:
-      return "InGame";
-    case GameState::Gameover:
-      return "Gameover";
-    case GameState::LevelComplete:
-      return "LevelComplete";
-  }
-  return "Unknown";
-}
 // Appends "x,y,w,h" (rounded pixels) to pOut, which keeps its storage from frame to frame.
 void AppendRectText(std::string& pOut, const platform::Rect& r) {
   char text[64];
@@ -82,7 +69,7 @@ StateReporter::StateReporter() {
 
 void StateReporter::LateUpdate() {
   if (GameManager* gm = GameManager::instance()) {
-    const char* state = StateName(gm->state);
+    const char* state = GameStateName(gm->state);
     if (_state != state) {
       _state = state;
       platform::StateProbe::SetText("state", _state);
