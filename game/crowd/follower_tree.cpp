@@ -205,27 +205,75 @@ struct FollowerTree::Entry {
 
 namespace {
 
-// Reorders [pBegin, pEnd) of `pEntries` so that the entries before `pAt` come first along the
-// range's widest axis, equal coordinates ordered by rank.
+// The bits of a finite float turned so that their unsigned order is the float order.
+std::uint32_t OrderedBits(float pValue) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &pValue, sizeof bits);
+  return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+// Reorders `pKeys[0, pCount)` (distinct) so that the `pAt` smallest come first. A quickselect whose
+// partition moves every key without a branch on its value (on followers' coordinates those
+// branches are coin flips); after too many rounds for its size it leaves the rest to the
+// standard library.
+void SelectSmallest(std::uint64_t* pKeys, int pCount, int pAt) {
+  int lo = 0;
+  int hi = pCount;
+  int rounds = 0;
+  for (int size = pCount; size > 1; size /= 2) rounds += 2;
+  while (hi - lo > 16) {
+    if (rounds-- == 0) {
+      std::nth_element(pKeys + lo, pKeys + pAt, pKeys + hi);
+      return;
+    }
+    // The median of three distinct keys: both sides of the cut get at least one key.
+    const std::uint64_t a = pKeys[lo];
+    const std::uint64_t b = pKeys[lo + (hi - lo) / 2];
+    const std::uint64_t c = pKeys[hi - 1];
+    const std::uint64_t pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+    // Keys below the pivot gather at the front; [lo, below) < pivot <= [below, i).
+    int below = lo;
+    for (int i = lo; i < hi; ++i) {
+      const std::uint64_t key = pKeys[i];
+      pKeys[i] = pKeys[below];
+      pKeys[below] = key;
+      below += key < pivot ? 1 : 0;
+    }
+    if (pAt < below) {
+      hi = below;
+    } else {
+      lo = below;
+    }
+  }
+  std::sort(pKeys + lo, pKeys + hi);
+}
+
+// Reorders [pBegin, pEnd) of `pOrder` (entry indices in the low 32 bits) so that the entries
+// before `pAt` come first along the range's widest axis, equal coordinates ordered by index.
 template <typename TEntry>
-void SplitAt(std::vector<TEntry>& pEntries, int pBegin, int pEnd, int pAt) {
-  glm::vec3 lo = pEntries[static_cast<std::size_t>(pBegin)].position;
+void SplitAt(const std::vector<TEntry>& pEntries, std::vector<std::uint64_t>& pOrder, int pBegin,
+             int pEnd, int pAt) {
+  const auto entryOf = [&](int pIndex) -> const TEntry& {
+    return pEntries[static_cast<std::size_t>(pOrder[static_cast<std::size_t>(pIndex)] &
+                                             0xffffffffu)];
+  };
+  glm::vec3 lo = entryOf(pBegin).position;
   glm::vec3 hi = lo;
   for (int i = pBegin + 1; i < pEnd; ++i) {
-    lo = glm::min(lo, pEntries[static_cast<std::size_t>(i)].position);
-    hi = glm::max(hi, pEntries[static_cast<std::size_t>(i)].position);
+    lo = glm::min(lo, entryOf(i).position);
+    hi = glm::max(hi, entryOf(i).position);
   }
   const glm::vec3 extent = hi - lo;
   int axis = 0;
   if (extent.y > extent[axis]) axis = 1;
   if (extent.z > extent[axis]) axis = 2;
-  std::nth_element(pEntries.begin() + pBegin, pEntries.begin() + pAt, pEntries.begin() + pEnd,
-                   [axis](const TEntry& a, const TEntry& b) {
-                     if (a.position[axis] != b.position[axis]) {
-                       return a.position[axis] < b.position[axis];
-                     }
-                     return a.rank < b.rank;
-                   });
+  for (int i = pBegin; i < pEnd; ++i) {
+    const glm::vec3& position = entryOf(i).position;
+    const float value = axis == 0 ? position.x : axis == 1 ? position.y : position.z;
+    std::uint64_t& key = pOrder[static_cast<std::size_t>(i)];
+    key = (static_cast<std::uint64_t>(OrderedBits(value)) << 32) | (key & 0xffffffffu);
+  }
+  SelectSmallest(pOrder.data() + pBegin, pEnd - pBegin, pAt - pBegin);
 }
 
 // Followers a subtree of `pHeight` levels holds at most (height 0 is a leaf).
@@ -253,7 +301,10 @@ FollowerTree::FollowerTree(const std::vector<glm::vec3>& pPositions, float pLimi
   ChooseDirections(entries, pSlots);
   _leaves.reserve(static_cast<std::size_t>(_count / (LEAF_SIZE / 2) + 1));
   _nodes.reserve(_leaves.capacity() / 4 + 1);
-  BuildNode(entries, 0, _count, -1, 0);
+  // Entry indices, in the low bits of the keys the splits order by.
+  std::vector<std::uint64_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  BuildNode(entries, order, 0, _count, -1, 0);
 }
 
 void FollowerTree::ChooseDirections(const std::vector<Entry>& pEntries,
@@ -296,7 +347,7 @@ void FollowerTree::ChooseDirections(const std::vector<Entry>& pEntries,
   if (!(distance > 1.5 * (followerRadius + slotRadius))) return;
   const double spread = std::asin((followerRadius + slotRadius) / distance);
   const double heading = std::atan2(offset.y, offset.x);
-  static_assert(DIRECTIONS >= 2);
+  static_assert(DIRECTIONS >= 2 && DIRECTIONS % LANES == 0);
   for (int k = 0; k < DIRECTIONS; ++k) {
     const double angle = heading + spread * (2.0 * k / (DIRECTIONS - 1) - 1.0);
     _directionX[k] = static_cast<float>(std::cos(angle));
@@ -309,8 +360,8 @@ void FollowerTree::ChooseDirections(const std::vector<Entry>& pEntries,
 
 // A node's children are as few full subtrees one level lower as hold its followers, with equal
 // shares, cut at medians along the widest axis of each part.
-int FollowerTree::BuildNode(std::vector<Entry>& pEntries, int pBegin, int pEnd, int pParent,
-                            int pSlot) {
+int FollowerTree::BuildNode(const std::vector<Entry>& pEntries, std::vector<std::uint64_t>& pOrder,
+                            int pBegin, int pEnd, int pParent, int pSlot) {
   const int index = static_cast<int>(_nodes.size());
   _nodes.emplace_back();
   _nodes.back().parent = pParent;
@@ -337,7 +388,7 @@ int FollowerTree::BuildNode(std::vector<Entry>& pEntries, int pBegin, int pEnd, 
     const Piece piece = pieces[--pending];
     if (piece.last - piece.first < 2) continue;
     const int middle = (piece.first + piece.last) / 2;
-    SplitAt(pEntries, cuts[piece.first], cuts[piece.last], cuts[middle]);
+    SplitAt(pEntries, pOrder, cuts[piece.first], cuts[piece.last], cuts[middle]);
     pieces[pending++] = {piece.first, middle};
     pieces[pending++] = {middle, piece.last};
   }
@@ -356,7 +407,8 @@ int FollowerTree::BuildNode(std::vector<Entry>& pEntries, int pBegin, int pEnd, 
       leaf.slot = c;
       for (int i = 0; i < LEAF_SIZE; ++i) {
         const bool used = i < leaf.live;
-        const Entry& entry = pEntries[static_cast<std::size_t>(used ? begin + i : begin)];
+        const Entry& entry = pEntries[static_cast<std::size_t>(
+            pOrder[static_cast<std::size_t>(used ? begin + i : begin)] & 0xffffffffu)];
         leaf.x[i] = used ? entry.position.x : INF;
         leaf.y[i] = used ? entry.position.y : INF;
         leaf.z[i] = used ? entry.position.z : INF;
@@ -366,7 +418,7 @@ int FollowerTree::BuildNode(std::vector<Entry>& pEntries, int pBegin, int pEnd, 
       code = ~leafIndex;
       bounds = LeafBounds(leaf);
     } else {
-      const int child = BuildNode(pEntries, begin, end, index, c);
+      const int child = BuildNode(pEntries, pOrder, begin, end, index, c);
       code = child;
       bounds = NodeBounds(_nodes[static_cast<std::size_t>(child)]);
     }
@@ -387,16 +439,19 @@ FollowerTree::Bounds FollowerTree::LeafBounds(const Leaf& pLeaf) const {
   }
   bounds.minRank = SmallestOf(pLeaf.rank, LEAF_SIZE);
   if (_directional) {
-    for (int k = 0; k < DIRECTIONS; ++k) {
-      Lanes reach = Broadcast(-INF);
-      for (int i = 0; i < LEAF_SIZE; i += LANES) {
-        const LaneInts live = LaneInts{i, i + 1, i + 2, i + 3} < (LaneInts{} + pLeaf.live);
-        const Lanes along = Broadcast(_directionX[k]) * LoadLanes(pLeaf.x + i) +
-                            Broadcast(_directionZ[k]) * LoadLanes(pLeaf.z + i);
-        reach = Max(reach, live ? along : Broadcast(-INF));
+    // Four directions at a time, follower by follower.
+    Lanes reach[DIRECTIONS / LANES];
+    for (Lanes& lanes : reach) lanes = Broadcast(-INF);
+    for (int i = 0; i < pLeaf.live; ++i) {
+      const Lanes x = Broadcast(pLeaf.x[i]);
+      const Lanes z = Broadcast(pLeaf.z[i]);
+      for (int g = 0; g < DIRECTIONS / LANES; ++g) {
+        const Lanes along =
+            LoadLanes(_directionX + g * LANES) * x + LoadLanes(_directionZ + g * LANES) * z;
+        reach[g] = Max(reach[g], along);
       }
-      bounds.reach[k] = Largest(reach);
     }
+    std::memcpy(bounds.reach, reach, sizeof reach);
   }
   return bounds;
 }
@@ -410,7 +465,14 @@ FollowerTree::Bounds FollowerTree::NodeBounds(const Node& pNode) const {
                         LargestOf(pNode.hiZ, WIDTH));
   bounds.minRank = SmallestOf(pNode.minRank, WIDTH);
   if (_directional) {
-    for (int k = 0; k < DIRECTIONS; ++k) bounds.reach[k] = LargestOf(pNode.reach[k], WIDTH);
+    Lanes reach[DIRECTIONS / LANES];
+    for (Lanes& lanes : reach) lanes = Broadcast(-INF);
+    for (int c = 0; c < WIDTH; ++c) {
+      for (int g = 0; g < DIRECTIONS / LANES; ++g) {
+        reach[g] = Max(reach[g], LoadLanes(pNode.reach[c] + g * LANES));
+      }
+    }
+    std::memcpy(bounds.reach, reach, sizeof reach);
   }
   return bounds;
 }
@@ -428,9 +490,11 @@ bool FollowerTree::SetChild(Node& pNode, int pSlot, const Bounds& pBounds) const
   pNode.hiY[pSlot] = pBounds.hi.y;
   pNode.hiZ[pSlot] = pBounds.hi.z;
   pNode.minRank[pSlot] = pBounds.minRank;
-  for (int k = 0; k < DIRECTIONS; ++k) {
-    changed = changed || pNode.reach[k][pSlot] != pBounds.reach[k];
-    pNode.reach[k][pSlot] = pBounds.reach[k];
+  // The reaches are read only when directional; they are computed the same way each time, so
+  // comparing their bits tells a change.
+  if (_directional) {
+    changed = changed || std::memcmp(pNode.reach[pSlot], pBounds.reach, sizeof pBounds.reach) != 0;
+    std::memcpy(pNode.reach[pSlot], pBounds.reach, sizeof pBounds.reach);
   }
   return changed;
 }
@@ -450,6 +514,9 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
     const Node* node;
     unsigned waiting;  // Children neither searched nor ruled out, one bit each.
     float bound[WIDTH];
+    // Per child its bound's bits (ordered as the bound, which is never negative) above its lowest
+    // rank: the nearest child first, the lowest rank among equal bounds, in one comparison.
+    std::uint64_t order[WIDTH];
   };
   Frame frames[16];
   int depth = 0;
@@ -457,9 +524,10 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
   const Lanes sy = Broadcast(pSlot.y);
   const Lanes sz = Broadcast(pSlot.z);
   // The slot's own reach along each direction.
-  Lanes slotReach[DIRECTIONS];
-  for (int k = 0; k < DIRECTIONS; ++k) {
-    slotReach[k] = Broadcast(_directionX[k] * pSlot.x + _directionZ[k] * pSlot.z);
+  Lanes slotReach[DIRECTIONS / LANES];
+  for (int g = 0; g < DIRECTIONS / LANES; ++g) {
+    slotReach[g] = LoadLanes(_directionX + g * LANES) * Broadcast(pSlot.x) +
+                   LoadLanes(_directionZ + g * LANES) * Broadcast(pSlot.z);
   }
   const auto enter = [&](int pNode) {
     Frame& frame = frames[depth++];
@@ -475,17 +543,29 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
       std::memcpy(frame.bound + c, &bound, sizeof bound);
     }
     if (_directional) {
+      // Only for children that the box bound alone lets through: the others are out for good.
+      unsigned passing = 0;
       for (int c = 0; c < WIDTH; c += LANES) {
-        Lanes gap = Broadcast(-INF);
-        for (int k = 0; k < DIRECTIONS; ++k) {
-          gap = Max(gap, slotReach[k] - LoadLanes(node.reach[k] + c));
-        }
-        gap = Max(gap - Broadcast(_reachMargin), Broadcast(0.0f));
-        // Lowered once more for the rounding of the square and of the followers' own distances.
-        const Lanes squared = gap * gap * Broadcast(1.0f - 0x1p-19f);
-        const Lanes bound = Max(LoadLanes(frame.bound + c), squared);
-        std::memcpy(frame.bound + c, &bound, sizeof bound);
+        passing |=
+            BeatingLanes(LoadLanes(frame.bound + c), LoadLaneInts(node.minRank + c), bestLanes)
+            << c;
       }
+      for (; passing != 0; passing &= passing - 1) {
+        const int c = std::countr_zero(passing);
+        Lanes gaps = slotReach[0] - LoadLanes(node.reach[c]);
+        for (int g = 1; g < DIRECTIONS / LANES; ++g) {
+          gaps = Max(gaps, slotReach[g] - LoadLanes(node.reach[c] + g * LANES));
+        }
+        const float gap = std::max(Largest(gaps) - _reachMargin, 0.0f);
+        // Lowered once more for the rounding of the square and of the followers' own distances.
+        frame.bound[c] = std::max(frame.bound[c], gap * gap * (1.0f - 0x1p-19f));
+      }
+    }
+    for (int c = 0; c < WIDTH; ++c) {
+      std::uint32_t bits;
+      std::memcpy(&bits, &frame.bound[c], sizeof bits);
+      frame.order[c] =
+          (static_cast<std::uint64_t>(bits) << 32) | static_cast<std::uint32_t>(node.minRank[c]);
     }
   };
   enter(0);
@@ -502,13 +582,14 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
       --depth;
       continue;
     }
-    int nearest = std::countr_zero(frame.waiting);
-    for (unsigned rest = frame.waiting & (frame.waiting - 1); rest != 0; rest &= rest - 1) {
-      const int c = std::countr_zero(rest);
-      const bool nearer =
-          frame.bound[c] < frame.bound[nearest] ||
-          (frame.bound[c] == frame.bound[nearest] && node.minRank[c] < node.minRank[nearest]);
-      nearest = nearer ? c : nearest;
+    // Without branches: the children not waiting compare as the largest key.
+    int nearest = 0;
+    std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
+    for (int c = 0; c < WIDTH; ++c) {
+      const std::uint64_t key =
+          (frame.waiting >> c) & 1u ? frame.order[c] : std::numeric_limits<std::uint64_t>::max();
+      nearest = key < least ? c : nearest;
+      least = key < least ? key : least;
     }
     frame.waiting &= ~(1u << nearest);
     const int code = node.child[nearest];

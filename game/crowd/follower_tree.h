@@ -3,6 +3,7 @@
 // once they are placed. Built once per re-formation; owns copies of the positions.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -31,9 +32,9 @@ class FollowerTree {
   long long Examined() const { return _examined; }
 
  private:
-  static constexpr int WIDTH = 8;       // Children per node.
-  static constexpr int LEAF_SIZE = 8;   // Followers per leaf at most.
-  static constexpr int DIRECTIONS = 16;  // Directions of the reach bounds.
+  static constexpr int WIDTH = 8;        // Children per node.
+  static constexpr int LEAF_SIZE = 8;    // Followers per leaf at most.
+  static constexpr int DIRECTIONS = 32;  // Directions of the reach bounds.
 
   // Coordinates side by side so that one pass handles a whole node or leaf. A child with nobody
   // left (or no child) has the lowest rank EMPTY, inverted infinite bounds and reaches of -inf; a
@@ -42,7 +43,7 @@ class FollowerTree {
     float loX[WIDTH], loY[WIDTH], loZ[WIDTH];
     float hiX[WIDTH], hiY[WIDTH], hiZ[WIDTH];
     // How far each child's followers reach along each direction; kept only when directional.
-    float reach[DIRECTIONS][WIDTH];
+    float reach[WIDTH][DIRECTIONS];
     int minRank[WIDTH];
     int child[WIDTH];  // A node's index, or ~index for a leaf.
     int parent;        // -1 for the root.
@@ -59,7 +60,8 @@ class FollowerTree {
   struct Entry;
 
   void ChooseDirections(const std::vector<Entry>& pEntries, const std::vector<glm::vec3>& pSlots);
-  int BuildNode(std::vector<Entry>& pEntries, int pBegin, int pEnd, int pParent, int pSlot);
+  int BuildNode(const std::vector<Entry>& pEntries, std::vector<std::uint64_t>& pOrder, int pBegin,
+                int pEnd, int pParent, int pSlot);
   Bounds LeafBounds(const Leaf& pLeaf) const;
   Bounds NodeBounds(const Node& pNode) const;
   bool SetChild(Node& pNode, int pSlot, const Bounds& pBounds) const;
