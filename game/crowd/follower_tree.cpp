@@ -493,7 +493,14 @@ bool FollowerTree::SetChild(Node& pNode, int pSlot, const Bounds& pBounds) const
   // The reaches are read only when directional; they are computed the same way each time, so
   // comparing their bits tells a change.
   if (_directional) {
-    changed = changed || std::memcmp(pNode.reach[pSlot], pBounds.reach, sizeof pBounds.reach) != 0;
+    LaneInts differ = {0, 0, 0, 0};
+    for (int k = 0; k < DIRECTIONS; k += LANES) {
+      differ |= LoadLaneInts(reinterpret_cast<const int*>(pNode.reach[pSlot] + k)) !=
+                LoadLaneInts(reinterpret_cast<const int*>(pBounds.reach + k));
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &differ, sizeof halves);
+    changed = changed || (halves[0] | halves[1]) != 0;
     std::memcpy(pNode.reach[pSlot], pBounds.reach, sizeof pBounds.reach);
   }
   return changed;
@@ -609,15 +616,24 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
       std::memcpy(squared + i, &lanes, sizeof lanes);
       passing |= BeatingLanes(lanes, LoadLaneInts(leaf.rank + i), bestLanes) << i;
     }
-    // Free places hold infinite coordinates and never pass; those that pass are re-tested in
-    // rank-independent order against the best as it improves.
+    // Free places hold infinite coordinates and never pass. Passing means a smaller (distance,
+    // rank) than the best's, so the smallest of those that pass is the new best.
+    if (passing == 0) continue;
+    std::uint64_t smallest = std::numeric_limits<std::uint64_t>::max();
     for (; passing != 0; passing &= passing - 1) {
       const int i = std::countr_zero(passing);
-      if (best.Beaten(squared[i], leaf.rank[i])) {
-        best = Thresholds::For(std::sqrt(squared[i]), leaf.rank[i]);
-        bestLanes = LaneThresholds(best);
-      }
+      const float distance = std::sqrt(squared[i]);
+      std::uint32_t bits;
+      std::memcpy(&bits, &distance, sizeof bits);
+      const std::uint64_t key =
+          (static_cast<std::uint64_t>(bits) << 32) | static_cast<std::uint32_t>(leaf.rank[i]);
+      smallest = key < smallest ? key : smallest;
     }
+    const std::uint32_t distanceBits = static_cast<std::uint32_t>(smallest >> 32);
+    float distance;
+    std::memcpy(&distance, &distanceBits, sizeof distance);
+    best = Thresholds::For(distance, static_cast<int>(smallest & 0xffffffffu));
+    bestLanes = LaneThresholds(best);
   }
   return best.rank;
 }
