@@ -198,11 +198,6 @@ struct FollowerTree::Bounds {
   Bounds() { std::fill(std::begin(reach), std::end(reach), -INF); }
 };
 
-struct FollowerTree::Entry {
-  glm::vec3 position;
-  int rank;
-};
-
 namespace {
 
 // The bits of a finite float turned so that their unsigned order is the float order.
@@ -286,11 +281,23 @@ long long Capacity(int pHeight, int pLeafSize, int pWidth) {
 }  // namespace
 
 FollowerTree::FollowerTree(const std::vector<glm::vec3>& pPositions, float pLimit,
-                           const std::vector<glm::vec3>& pSlots)
-    : _limit(pLimit) {
+                           const std::vector<glm::vec3>& pSlots) {
+  Build(pPositions, pLimit, pSlots);
+}
+
+void FollowerTree::Build(const std::vector<glm::vec3>& pPositions, float pLimit,
+                         const std::vector<glm::vec3>& pSlots) {
+  _limit = pLimit;
+  _directional = false;
+  _reachMargin = 0.0f;
+  _nodes.clear();
+  _leaves.clear();
+  _count = 0;
+  _examined = 0;
   const int total = static_cast<int>(pPositions.size());
   _placeOfRank.assign(pPositions.size(), -1);
-  std::vector<Entry> entries;
+  std::vector<Entry>& entries = _entries;
+  entries.clear();
   entries.reserve(pPositions.size());
   for (int rank = 0; rank < total; ++rank) {
     const glm::vec3& position = pPositions[static_cast<std::size_t>(rank)];
@@ -302,7 +309,8 @@ FollowerTree::FollowerTree(const std::vector<glm::vec3>& pPositions, float pLimi
   _leaves.reserve(static_cast<std::size_t>(_count / (LEAF_SIZE / 2) + 1));
   _nodes.reserve(_leaves.capacity() / 4 + 1);
   // Entry indices, in the low bits of the keys the splits order by.
-  std::vector<std::uint64_t> order(entries.size());
+  std::vector<std::uint64_t>& order = _order;
+  order.resize(entries.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   BuildNode(entries, order, 0, _count, -1, 0);
 }
@@ -319,7 +327,8 @@ void FollowerTree::ChooseDirections(const std::vector<Entry>& pEntries,
       pRadius = std::max(pRadius, glm::length(pEach(i) - pCentre));
     }
   };
-  std::vector<glm::vec3> slots;
+  std::vector<glm::vec3>& slots = _slots;
+  slots.clear();
   for (const glm::vec3& slot : pSlots) {
     if (IsFinite(slot)) slots.push_back(slot);
   }

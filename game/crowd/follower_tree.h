@@ -16,6 +16,13 @@ class FollowerTree {
   // be asked about, only shape the bounds the search prunes with; they may be left out.
   FollowerTree(const std::vector<glm::vec3>& pPositions, float pLimit,
                const std::vector<glm::vec3>& pSlots = {});
+  // An empty tree, to be built later.
+  FollowerTree() = default;
+
+  // Builds the tree anew over `pPositions` as the constructor does, keeping the storage it had,
+  // so that a tree kept from one re-formation to the next allocates only when the crowd grows.
+  void Build(const std::vector<glm::vec3>& pPositions, float pLimit,
+             const std::vector<glm::vec3>& pSlots = {});
 
   // Number of followers still in the tree.
   int Count() const { return _count; }
@@ -57,7 +64,10 @@ class FollowerTree {
     int slot;
   };
   struct Bounds;
-  struct Entry;
+  struct Entry {
+    glm::vec3 position;
+    int rank;
+  };
 
   void ChooseDirections(const std::vector<Entry>& pEntries, const std::vector<glm::vec3>& pSlots);
   int BuildNode(const std::vector<Entry>& pEntries, std::vector<std::uint64_t>& pOrder, int pBegin,
@@ -66,7 +76,7 @@ class FollowerTree {
   Bounds NodeBounds(const Node& pNode) const;
   bool SetChild(Node& pNode, int pSlot, const Bounds& pBounds) const;
 
-  float _limit;
+  float _limit = 0.0f;
   // Reach bounds are used when every slot lies in a narrow cone of directions from every
   // follower, as when the crowd stands far from its new formation.
   bool _directional = false;
@@ -79,4 +89,8 @@ class FollowerTree {
   std::vector<Leaf> _leaves;
   int _count = 0;
   mutable long long _examined = 0;
+  // Scratch of the build, kept with the tree's storage.
+  std::vector<Entry> _entries;
+  std::vector<std::uint64_t> _order;
+  std::vector<glm::vec3> _slots;
 };

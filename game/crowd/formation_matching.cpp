@@ -235,13 +235,17 @@ std::vector<int> MatchByTree(const std::vector<glm::vec3>& pFollowers,
   const int slotCount = static_cast<int>(pSlots.size());
   std::vector<int> followerOfSlot(pSlots.size(), FormationMatching::NO_FOLLOWER);
 
-  // The tree knows followers by scan rank, so its lowest-rank tie rule is the scan order's.
-  std::vector<glm::vec3> byRank(pFollowers.size());
+  // The tree knows followers by scan rank, so its lowest-rank tie rule is the scan order's. The
+  // tree and its input are kept from one matching to the next (on the game's main thread, one at
+  // a time), so that the storage of a large crowd's tree is not allocated at every re-formation.
+  thread_local std::vector<glm::vec3> byRank;
+  thread_local FollowerTree tree;
+  byRank.resize(pFollowers.size());
   for (int rank = 0; rank < followerCount; ++rank) {
     byRank[static_cast<std::size_t>(rank)] =
         pFollowers[static_cast<std::size_t>(FollowerAt(pPass, rank, followerCount))];
   }
-  FollowerTree tree(byRank, FormationMatching::MAX_DISTANCE, pSlots);
+  tree.Build(byRank, FormationMatching::MAX_DISTANCE, pSlots);
 
   for (int step = 0; step < slotCount && tree.Count() > 0; ++step) {
     if (tree.Examined() > pStart + pPerSlot * step) {

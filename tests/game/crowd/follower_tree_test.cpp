@@ -107,6 +107,46 @@ TEST(FollowerTree, WorkCountsWhatTheSearchLookedAt) {
   EXPECT_GT(tree.Examined(), one);
 }
 
+TEST(FollowerTree, ATreeBuiltAgainKnowsOnlyItsNewFollowers) {
+  // First a large crowd with far slots (directional bounds on), partly removed; then, in the same
+  // tree, a small crowd near its slots with a shorter limit, which must answer as a fresh tree.
+  std::mt19937 random(20270104u);
+  std::uniform_real_distribution<float> wide(-20.0f, 20.0f);
+  std::vector<glm::vec3> first;
+  std::vector<glm::vec3> farSlots;
+  for (int i = 0; i < 600; ++i) {
+    first.emplace_back(wide(random), 0.0f, wide(random));
+    farSlots.emplace_back(300.0f + wide(random), 0.0f, -400.0f + wide(random));
+  }
+  FollowerTree tree;
+  EXPECT_EQ(tree.Count(), 0);
+  EXPECT_EQ(tree.Nearest(glm::vec3(0.0f)), -1);
+  tree.Build(first, 999.0f, farSlots);
+  for (int s = 0; s < 300; ++s) {
+    const int found = tree.Nearest(farSlots[static_cast<std::size_t>(s)]);
+    ASSERT_GE(found, 0);
+    tree.Remove(found);
+  }
+  ASSERT_GT(tree.Examined(), 0);
+
+  std::vector<glm::vec3> second;
+  for (int i = 0; i < 40; ++i) second.emplace_back(0.2f * wide(random), 0.0f, 0.2f * wide(random));
+  const float limit = 3.0f;
+  tree.Build(second, limit);
+  EXPECT_EQ(tree.Count(), 40);
+  EXPECT_EQ(tree.Examined(), 0);
+  std::vector<char> present(second.size(), 1);
+  for (int s = 0; s < 40; ++s) {
+    SCOPED_TRACE(s);
+    const glm::vec3 slot(0.25f * wide(random), 0.0f, 0.25f * wide(random));
+    const int expected = BruteNearest(second, present, slot, limit);
+    ASSERT_EQ(tree.Nearest(slot), expected);
+    if (expected < 0) continue;
+    tree.Remove(expected);
+    present[static_cast<std::size_t>(expected)] = 0;
+  }
+}
+
 // Layouts of followers and slots; `slotsFar` puts the slots well away from the followers, in a
 // narrow cone of directions, which switches on the tree's directional bounds.
 struct RandomCase {
