@@ -14,9 +14,10 @@ namespace {
 constexpr int kMaxSwings = 10000;
 constexpr float kTwoPi = 6.28318530718f;
 
+// Draws on a random state kept by the caller.
 class Random {
  public:
-  explicit Random(uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
+  explicit Random(uint32_t& state) : state_(state) {}
   // Uniform in [0, 1).
   float Next() {
     state_ ^= state_ << 13;
@@ -33,7 +34,7 @@ class Random {
   }
 
  private:
-  uint32_t state_;
+  uint32_t& state_;
 };
 
 // A unit vector at right angles to `v` (a unit vector), in a random direction around it.
@@ -52,38 +53,52 @@ ShakePath ShakePath::Make(float duration, const glm::vec3& strength, int vibrato
   const float swings = std::isfinite(duration) && duration > 0 && vibrato > 0
                            ? static_cast<float>(vibrato) * duration
                            : 0.0f;
-  const int count =
-      std::clamp(static_cast<int>(std::min(swings, float(kMaxSwings))), 2, kMaxSwings);
-  const float spread =
-      std::isfinite(randomness) ? glm::radians(std::clamp(randomness, 0.0f, 180.0f)) : 0.0f;
-  Random random(seed);
   ShakePath path;
-  path.waypoints_.reserve(static_cast<size_t>(count));
-  glm::vec3 direction = random.UnitVector();
-  for (int i = 0; i < count - 1; ++i) {
-    if (i > 0) {
-      direction = -direction;
-      if (spread > 0) {
-        const float turn = random.Range(-spread, spread);
-        direction = glm::normalize(glm::angleAxis(turn, RandomPerpendicular(direction, random)) *
-                                   direction);
-      }
-    }
-    const float amplitude = fadeOut ? 1.0f - static_cast<float>(i) / (count - 1) : 1.0f;
-    path.waypoints_.push_back(direction * strength * amplitude);
-  }
-  path.waypoints_.push_back(glm::vec3(0.0f));
+  path.count_ = std::clamp(static_cast<int>(std::min(swings, float(kMaxSwings))), 2, kMaxSwings);
+  path.spread_ =
+      std::isfinite(randomness) ? glm::radians(std::clamp(randomness, 0.0f, 180.0f)) : 0.0f;
+  path.strength_ = strength;
+  path.fadeOut_ = fadeOut;
+  path.seed_ = seed ? seed : 0x9E3779B9u;
   return path;
 }
 
+glm::vec3 ShakePath::DirectionOf(int index) const {
+  if (index == at_) return direction_;
+  if (index == at_ - 1) return before_;
+  Random random(random_);
+  if (at_ < 0 || index < at_) {
+    random_ = seed_;
+    direction_ = random.UnitVector();
+    before_ = glm::vec3(0.0f);
+    at_ = 0;
+  }
+  for (; at_ < index; ++at_) {
+    before_ = direction_;
+    direction_ = -direction_;
+    if (spread_ > 0) {
+      const float turn = random.Range(-spread_, spread_);
+      direction_ = glm::normalize(glm::angleAxis(turn, RandomPerpendicular(direction_, random)) *
+                                  direction_);
+    }
+  }
+  return index == at_ ? direction_ : before_;
+}
+
+glm::vec3 ShakePath::Waypoint(int index) const {
+  if (index < 0 || index >= count_ - 1) return glm::vec3(0.0f);
+  const float amplitude = fadeOut_ ? 1.0f - static_cast<float>(index) / (count_ - 1) : 1.0f;
+  return DirectionOf(index) * strength_ * amplitude;
+}
+
 glm::vec3 ShakePath::OffsetAt(float progress) const {
-  if (waypoints_.empty() || !(progress > 0)) return glm::vec3(0.0f);
-  if (progress >= 1) return waypoints_.back();
-  const float scaled = progress * static_cast<float>(waypoints_.size());
-  const size_t index = std::min(static_cast<size_t>(scaled), waypoints_.size() - 1);
-  const glm::vec3 from = index == 0 ? glm::vec3(0.0f) : waypoints_[index - 1];
+  if (count_ == 0 || !(progress > 0)) return glm::vec3(0.0f);
+  if (progress >= 1) return Waypoint(count_ - 1);
+  const float scaled = progress * static_cast<float>(count_);
+  const int index = std::min(static_cast<int>(scaled), count_ - 1);
+  const glm::vec3 from = index == 0 ? glm::vec3(0.0f) : Waypoint(index - 1);
   const float e = EaseValue(Ease::InOutSine, scaled - static_cast<float>(index));
-  return from + (waypoints_[index] - from) * e;
+  return from + (Waypoint(index) - from) * e;
 }
 
 }  // namespace platform
