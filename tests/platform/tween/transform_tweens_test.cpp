@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/allocation_counter.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/support/allocation_counter.h"
 #include "platform/tween/shake_path.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_runner.h"
