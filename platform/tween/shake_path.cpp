@@ -60,29 +60,44 @@ ShakePath ShakePath::Make(float duration, const glm::vec3& strength, int vibrato
   path.strength_ = strength;
   path.fadeOut_ = fadeOut;
   path.seed_ = seed ? seed : 0x9E3779B9u;
+  path.stride_ = (path.count_ + kCheckpoints - 1) / kCheckpoints;
   return path;
 }
 
 glm::vec3 ShakePath::DirectionOf(int index) const {
-  if (index == at_) return direction_;
-  if (index == at_ - 1) return before_;
-  Random random(random_);
-  if (at_ < 0 || index < at_) {
-    random_ = seed_;
-    direction_ = random.UnitVector();
-    before_ = glm::vec3(0.0f);
-    at_ = 0;
-  }
-  for (; at_ < index; ++at_) {
-    before_ = direction_;
-    direction_ = -direction_;
-    if (spread_ > 0) {
-      const float turn = random.Range(-spread_, spread_);
-      direction_ = glm::normalize(glm::angleAxis(turn, RandomPerpendicular(direction_, random)) *
-                                  direction_);
+  Cursor& c = cursor_;
+  if (index == c.at) return c.direction;
+  if (index == c.at - 1) return c.before;
+  if (c.at < 0 || index < c.at) {
+    // Back to the last checkpoint at or before `index` (checkpoint 0 is the start).
+    const int k = std::min(index / stride_, kCheckpoints - 1);
+    int from = k;
+    while (from > 0 && checkpoints_[from].at < 0) --from;
+    if (checkpoints_[from].at >= 0) {
+      c = checkpoints_[from];
+    } else {
+      c.at = 0;
+      c.random = seed_;
+      Random random(c.random);
+      c.direction = random.UnitVector();
+      c.before = glm::vec3(0.0f);
+      checkpoints_[0] = c;
     }
   }
-  return index == at_ ? direction_ : before_;
+  Random random(c.random);
+  while (c.at < index) {
+    c.before = c.direction;
+    c.direction = -c.direction;
+    if (spread_ > 0) {
+      const float turn = random.Range(-spread_, spread_);
+      c.direction = glm::normalize(glm::angleAxis(turn, RandomPerpendicular(c.direction, random)) *
+                                   c.direction);
+    }
+    ++c.at;
+    if (c.at % stride_ == 0 && c.at / stride_ < kCheckpoints && checkpoints_[c.at / stride_].at < 0)
+      checkpoints_[c.at / stride_] = c;
+  }
+  return c.direction;
 }
 
 glm::vec3 ShakePath::Waypoint(int index) const {

@@ -3,8 +3,9 @@
 //
 // The path keeps its settings and seed, not its swings: each swing is drawn when it is first
 // needed, from where the last one drawn left off (walking forwards costs one draw per swing;
-// going back draws again from the start). So a path of any length is a small value that never
-// allocates, and the same seed gives the same swings in any order of reading.
+// going back draws again from the nearest of a few checkpoints before it, at most an eighth of
+// the swings). So a path of any length is a small value that never allocates, and the same seed
+// gives the same swings in any order of reading.
 #pragma once
 
 #include <cstdint>
@@ -31,20 +32,28 @@ class ShakePath {
   glm::vec3 Waypoint(int index) const;
 
  private:
-  // The direction of swing `index`, drawing on from the last one drawn (or from the start).
+  // The direction of swing `index`, drawing on from the last one drawn (or from a checkpoint).
   glm::vec3 DirectionOf(int index) const;
+
+  // Where the drawing stands: the random state after swing `at`'s direction, that direction and
+  // the one before it.
+  struct Cursor {
+    int at = -1;  // below 0: nothing drawn yet
+    uint32_t random = 0;
+    glm::vec3 direction{0.0f};
+    glm::vec3 before{0.0f};
+  };
+  static constexpr int kCheckpoints = 8;
 
   glm::vec3 strength_{0.0f};
   int count_ = 0;
   float spread_ = 0;  // radians
   bool fadeOut_ = false;
   uint32_t seed_ = 0;
-  // Where the drawing stands: the random state after swing `at_`'s direction, that direction and
-  // the one before it. at_ < 0: nothing drawn yet.
-  mutable int at_ = -1;
-  mutable uint32_t random_ = 0;
-  mutable glm::vec3 direction_{0.0f};
-  mutable glm::vec3 before_{0.0f};
+  int stride_ = 1;  // swings between checkpoints
+  mutable Cursor cursor_;
+  // Checkpoint k: the cursor at swing k * stride_, once drawn (at < 0 until then).
+  mutable Cursor checkpoints_[kCheckpoints];
 };
 
 }  // namespace platform
