@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "game/flow/game_manager.h"
 #include "game/crowd/player_controller.h"
+#include "game/flow/game_manager.h"
 #include "game/support/utils.h"
 #include "platform/base/clock.h"
-#include "platform/presentation/render_settings.h"
 #include "platform/engine/engine.h"
+#include "platform/presentation/render_settings.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween_runner.h"
@@ -87,12 +87,16 @@ void CustomCamera::Shake(float pDuration, const glm::vec3& pStrength, int pVibra
                          int pLoop) {
   platform::Transform* cam = cameraTransform();
   if (!cam) return;
-  platform::Handle<CustomCamera> self(this);
+  // The completion reaches the rig through the single-instance access (a weak one), so that a rig
+  // gone meanwhile is never touched; the closure holds one pointer, kept in the tween without
+  // allocating (a handle to the rig would not fit).
+  CustomCamera* self = this;
   platform::DOShakeRotation(*cam, pDuration, pStrength, pVibrato, 90.0f, pFadeOut)
       .SetLoops(pLoop)
       .OnComplete([self] {
-        if (CustomCamera* rig = self.get())
-          if (platform::Transform* t = rig->cameraTransform()) t->SetRotation(rig->_baseRot);
+        CustomCamera* rig = _instance.get();
+        if (rig != self) return;
+        if (platform::Transform* t = rig->cameraTransform()) t->SetRotation(rig->_baseRot);
       });
 }
 

@@ -18,6 +18,10 @@ struct LogState {
   uint64_t nextId = 1;
   int64_t lineCount = 0;
   bool echo = true;
+  // Snapshots of the subscribers, one per nesting of Write (a listener may write a line), kept
+  // with room for every subscriber, so that delivering a line allocates nothing.
+  std::vector<std::vector<std::shared_ptr<Subscriber>>> snapshots;
+  size_t depth = 0;
 };
 
 // Never destroyed, so lines written and handles released during static destruction still
@@ -89,9 +93,22 @@ void Log::Write(LogType type, std::string_view text) {
     }
   }
   if (state.subscribers.empty()) return;
-  // Listeners may subscribe or unsubscribe (themselves or others) while being called.
-  const std::vector<std::shared_ptr<Subscriber>> snapshot = state.subscribers;
-  for (const auto& subscriber : snapshot) {
+  // Listeners may subscribe or unsubscribe (themselves or others) while being called. A nested
+  // Write may add a snapshot, moving this one: it is read by index.
+  const size_t depth = state.depth;
+  if (state.snapshots.size() <= depth) state.snapshots.emplace_back();
+  state.snapshots[depth].assign(state.subscribers.begin(), state.subscribers.end());
+  struct Leave {
+    LogState& state;
+    size_t depth;
+    ~Leave() {
+      state.snapshots[depth].clear();
+      state.depth = depth;
+    }
+  } leave{state, depth};
+  state.depth = depth + 1;
+  for (size_t i = 0; i < state.snapshots[depth].size(); ++i) {
+    const std::shared_ptr<Subscriber> subscriber = state.snapshots[depth][i];
     if (!subscriber->removed) subscriber->listener(line);
   }
 }
@@ -102,6 +119,8 @@ LogSubscription Log::Subscribe(LogListener listener) {
   subscriber->id = state.nextId++;
   subscriber->listener = std::move(listener);
   state.subscribers.push_back(subscriber);
+  // Snapshots read by index, so one being delivered over may move.
+  for (auto& snapshot : state.snapshots) snapshot.reserve(state.subscribers.capacity());
   return LogSubscription(subscriber->id);
 }
 

@@ -68,6 +68,20 @@ void PhysicsWorld::Register(Collider& collider) {
   collider.world_ = this;
   collider.slot_ = colliders_.size();
   colliders_.push_back(&collider);
+  // The per-step lists keep room for every registered collider (and twice as many overlapping
+  // pairs), so that a step allocates nothing when colliders are switched on: a crowd's spare
+  // followers going live, for one.
+  if (enabled_.capacity() < colliders_.capacity()) {
+    const size_t room = colliders_.capacity();
+    enabled_.reserve(room);
+    proxies_.reserve(room);
+    sweep_.reserve(room);
+    sortKeys_.reserve(room);
+    sortScratch_.reserve(room);
+    current_.reserve(2 * room);
+    previous_.reserve(2 * room);
+    entered_.reserve(2 * room);
+  }
   if (collider.enabled_) {
     collider.enabledSlot_ = enabled_.size();
     enabled_.push_back(&collider);

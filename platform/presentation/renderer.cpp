@@ -1,5 +1,7 @@
 #include "platform/presentation/renderer.h"
 
+#include <algorithm>
+
 #include "platform/reflection/type_registry.h"
 
 THRONG_REFLECT(platform::Renderer, "platform.Renderer", platform::Component) {
@@ -33,9 +35,19 @@ std::vector<Material*> Renderer::sharedMaterials() const {
   return out;
 }
 
-void Renderer::SetSharedMaterials(std::vector<Material*> materials) {
+void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
+  AssignSlots(materials.data(), materials.size());
+}
+
+void Renderer::SetSharedMaterials(std::initializer_list<Material*> materials) {
+  AssignSlots(materials.begin(), materials.size());
+}
+
+void Renderer::AssignSlots(Material* const* materials, size_t count) {
   slots_.clear();
-  for (Material* m : materials) slots_.push_back({m, nullptr});
+  if (slots_.capacity() < count || (count > 0 && slots_.capacity() < kSlotRoom))
+    slots_.reserve(std::max(count, kSlotRoom));
+  for (size_t i = 0; i < count; ++i) slots_.push_back({materials[i], nullptr});
 }
 
 Material* Renderer::GetMaterial(int index) {

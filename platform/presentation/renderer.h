@@ -3,6 +3,7 @@
 // use and owned by the renderer, so changing it never touches the shared asset.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,12 @@ class Renderer : public Component {
   // The shared asset in slot i (null for a bad index).
   Material* GetSharedMaterial(int index) const;
   std::vector<Material*> sharedMaterials() const;
-  // Replaces every slot with these shared materials; instances made before are dropped.
-  void SetSharedMaterials(std::vector<Material*> materials);
+  // Replaces every slot with these shared materials; instances made before are dropped. The slots
+  // are kept with room for a few materials (kSlotRoom), so that a renderer given other materials
+  // in play (a prop's second face, a door's colour) does not allocate for them; the braced form
+  // allocates nothing else.
+  void SetSharedMaterials(const std::vector<Material*>& materials);
+  void SetSharedMaterials(std::initializer_list<Material*> materials);
   // This renderer's own instance of slot i, made from the shared material on first use. Null for a
   // bad index or an empty slot.
   Material* GetMaterial(int index);
@@ -39,6 +44,8 @@ class Renderer : public Component {
     Material* shared = nullptr;
     std::unique_ptr<Material> instance;
   };
+  static constexpr size_t kSlotRoom = 4;
+  void AssignSlots(Material* const* materials, size_t count);
   std::vector<Slot> slots_;
 };
 

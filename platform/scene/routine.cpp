@@ -126,9 +126,11 @@ void Routine::ReserveFrames(int count) const {
   const char* block = static_cast<const char*>(handle_.address()) - kHeader;
   const std::size_t c = *reinterpret_cast<const std::size_t*>(block);
   if (c >= kClasses) return;
+  // On top of the blocks put aside for the other routines of this size, which count on them.
+  const std::size_t wanted =
+      static_cast<std::size_t>(count) + (c < kPrefilledClasses ? kPrefilled : 0);
   const std::size_t waiting = Pool().waiting[c];
-  if (waiting < static_cast<std::size_t>(count))
-    AddBlocks(c, static_cast<int>(static_cast<std::size_t>(count) - waiting));
+  if (waiting < wanted) AddBlocks(c, static_cast<int>(wanted - waiting));
 }
 
 // ---- Routines -----------------------------------------------------------------------------------
@@ -207,10 +209,12 @@ RoutineRunner::~RoutineRunner() {
 
 void RoutineRunner::Reserve(size_t count) {
   const size_t total = live_ + count;
-  entries_.reserve(total);
-  freeSlots_.reserve(total);
-  gameTimers_.reserve(total);
-  realTimers_.reserve(total);
+  entries_.reserve(total + count);
+  freeSlots_.reserve(total + count);
+  // A timer queue keeps outdated records until it holds twice as many as there are routines (or
+  // 64, see PruneTimers), and every routine may wait once more before the next pass.
+  gameTimers_.reserve(3 * total + 64);
+  realTimers_.reserve(3 * total + 64);
   polled_.reserve(total);
   candidates_.reserve(total);
   stoppedIds_.reserve(total);

@@ -56,9 +56,10 @@ class Routine {
   Routine(const Routine&) = delete;
   ~Routine();
 
-  // Makes sure at least `count` blocks of this routine's frame size wait for reuse, so that as
-  // many more such routines can later start without allocating. Nothing for an empty routine or
-  // a frame too large to keep.
+  // Makes sure at least `count` blocks of this routine's frame size wait for reuse, besides those
+  // put aside for every size at the first routine, so that as many more such routines can later
+  // start without allocating, and other routines of that size still find theirs. Nothing for an
+  // empty routine or a frame too large to keep.
   void ReserveFrames(int count) const;
   // Hands the coroutine frame over to the caller (a routine list).
   std::coroutine_handle<promise_type> Release() {

@@ -40,7 +40,9 @@ class RoutineRunner {
   Clock& clock() { return clock_; }
 
   // Room for `count` routines more than run now, so that they can be started, wait, stop and end
-  // without the list allocating (their frames: Routine::ReserveFrames).
+  // without the list allocating (their frames: Routine::ReserveFrames). A routine's slot is free
+  // again only from the next pass, so there are slots for as many again started in the frames in
+  // which others end.
   void Reserve(size_t count);
 
  private:
@@ -50,8 +52,8 @@ class RoutineRunner {
     std::coroutine_handle<Routine::promise_type> frame;  // null: the slot is free
     Handle<Behaviour> host;
     uint64_t id = 0;
-    uint32_t wake = 0;       // counts the waits, so that a queued record of an older one is ignored
-    int32_t hostPrev = -1;   // the host's routines, linked through their slots
+    uint32_t wake = 0;      // counts the waits, so that a queued record of an older one is ignored
+    int32_t hostPrev = -1;  // the host's routines, linked through their slots
     int32_t hostNext = -1;
     bool stopped = false;
     bool running = false;
@@ -87,7 +89,7 @@ class RoutineRunner {
   std::vector<Entry> entries_;
   std::vector<uint32_t> freeSlots_;
   std::vector<Timer> gameTimers_, realTimers_;
-  std::vector<Candidate> polled_;     // waiting for a frame, a condition or another routine
+  std::vector<Candidate> polled_;      // waiting for a frame, a condition or another routine
   std::vector<Candidate> candidates_;  // this frame's, reused
   std::vector<uint64_t> stoppedIds_;   // frames to destroy at the end of the next pass
   uint64_t nextSerial_ = 1;

@@ -46,6 +46,12 @@ void AudioSource::Play() {
   voice_ = out->Play(settings);
 }
 
+void AudioSource::ReserveClip(size_t length) {
+  clip.reserve(length);
+  playedClip_.reserve(length);
+  settings_.clip.reserve(length);
+}
+
 void AudioSource::Pause() {
   if (AudioOutput* out = Output(); out && voice_ != 0) out->Pause(voice_);
 }

@@ -34,6 +34,9 @@ class AudioSource : public Behaviour {
   bool isPlaying() const;
   // The clip of the voice started last, playing or not; empty before the first Play.
   const std::string& playedClip() const { return playedClip_; }
+  // Room for clip names of up to `length` characters in the source's texts (the clip, the played
+  // clip and the voice's), so that playing one of them allocates nothing.
+  void ReserveClip(size_t length);
 
  protected:
   void OnEnable() override;

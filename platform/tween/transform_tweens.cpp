@@ -1,7 +1,6 @@
 #include "platform/tween/transform_tweens.h"
 
 #include <cassert>
-#include <memory>
 
 #include "platform/base/installed.h"
 #include "platform/scene/transform.h"
@@ -122,22 +121,13 @@ Tween& DOLocalRotateQuaternion(Transform& t, const glm::quat& to, float d) {
 Tween& DOShakeRotation(Transform& t, float duration, const glm::vec3& strength, int vibrato,
                        float randomness, bool fadeOut) {
   TweenRunner& runner = Runner();
-  struct State {
-    ShakePath path;
-    glm::quat start{1, 0, 0, 0};
-  };
-  auto state = std::make_shared<State>();
-  state->path =
+  const ShakePath path =
       ShakePath::Make(duration, strength, vibrato, randomness, fadeOut, runner.NextRandom());
   Transform* p = &t;
   return runner
-      .Custom(
-          p, duration, [p, state] { state->start = p->localRotation(); },
-          [p, state](float progress) {
-            const glm::vec3 offset = state->path.OffsetAt(progress);
-            p->SetLocalRotation(offset == glm::vec3(0.0f) ? state->start
-                                                          : state->start * EulerToQuat(offset));
-          })
+      .Shake(
+          p, [p] { return p->localRotation(); },
+          [p](const glm::quat& q) { p->SetLocalRotation(q); }, path, duration)
       .SetEase(Ease::Linear);
 }
 

@@ -66,8 +66,9 @@ Tween& Tween::OnKill(std::function<void()> callback) {
 }
 
 Tween& Tween::From() {
-  assert(kind_ != Kind::Custom && "From() needs a value tween made with To()");
-  if (kind_ == Kind::Custom || started_ || !IsActive()) return *this;
+  assert(kind_ != Kind::Custom && kind_ != Kind::Shake &&
+         "From() needs a value tween made with To()");
+  if (kind_ == Kind::Custom || kind_ == Kind::Shake || started_ || !IsActive()) return *this;
   const glm::vec4 current = get_();
   start_ = end_;
   end_ = current;

@@ -13,6 +13,7 @@
 #include "platform/base/color.h"
 #include "platform/scene/object.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/shake_path.h"
 
 namespace platform {
 
@@ -150,7 +151,7 @@ class Tween {
  private:
   friend class TweenRunner;
   friend class TweenHandle;
-  enum class Kind : uint8_t { Value, Rotation, Custom };
+  enum class Kind : uint8_t { Value, Rotation, Custom, Shake };
 
   Tween() = default;
   Tween& FromPacked(detail::TweenValueType type, const glm::vec4& start);
@@ -180,6 +181,7 @@ class Tween {
   glm::vec4 change_{0.0f};  // per loop, for incremental loops (a rotation: the turn)
   std::function<glm::vec4()> get_;
   std::function<void()> begin_;  // custom tweens
+  ShakePath shake_;              // shakes: the offsets from the start rotation
   std::function<float(float)> customEase_;
   std::function<void()> onComplete_;
   std::function<void()> onUpdate_;

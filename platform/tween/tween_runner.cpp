@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/base/clock.h"
+#include "platform/scene/transform.h"
 
 namespace platform {
 
@@ -249,6 +250,7 @@ bool TweenRunner::Begin(Tween& t) {
     return t.IsActive();
   }
   if (!t.fromSet_) t.start_ = t.get_();
+  if (t.kind_ == Tween::Kind::Shake) return t.IsActive();
   if (t.kind_ == Tween::Kind::Rotation)
     t.change_ = AsVec(AsQuat(t.end_) * glm::inverse(AsQuat(t.start_)));
   else
@@ -257,7 +259,8 @@ bool TweenRunner::Begin(Tween& t) {
 }
 
 void TweenRunner::Apply(Tween& t, int loop, float progress) {
-  if (t.loopType_ == LoopType::Incremental && t.kind_ != Tween::Kind::Custom) {
+  if (t.loopType_ == LoopType::Incremental && t.kind_ != Tween::Kind::Custom &&
+      t.kind_ != Tween::Kind::Shake) {
     for (; t.advancedLoops_ < loop; ++t.advancedLoops_) {
       t.start_ = t.end_;
       if (t.kind_ == Tween::Kind::Rotation)
@@ -277,6 +280,11 @@ void TweenRunner::Apply(Tween& t, int loop, float progress) {
     case Tween::Kind::Custom:
       t.drive_(e);
       break;
+    case Tween::Kind::Shake: {
+      const glm::vec3 offset = t.shake_.OffsetAt(e);
+      t.set_(offset == glm::vec3(0.0f) ? t.start_ : AsVec(AsQuat(t.start_) * EulerToQuat(offset)));
+      break;
+    }
     case Tween::Kind::Value:
       // Exact at both ends.
       t.set_(t.start_ * (1 - e) + t.end_ * e);

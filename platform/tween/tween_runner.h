@@ -62,6 +62,21 @@ class TweenRunner {
   // end). Incremental loops restart.
   Tween& Custom(TweenTarget target, float duration, std::function<void()> begin,
                 std::function<void(float)> apply);
+  // Shakes the rotation that `getter` reads (when the tween starts, after its delay) and `setter`
+  // writes along `path` over `duration` seconds: the start rotation turned by the path's offset at
+  // the eased progress, so that it ends where it started. The path is kept in the tween's slot:
+  // a shake allocates no more than a tween does. Incremental loops restart.
+  template <class Getter, class Setter>
+  Tween& Shake(TweenTarget target, Getter getter, Setter setter, const ShakePath& path,
+               float duration) {
+    using Value = detail::TweenValue<glm::quat>;
+    Tween& t = Create(std::move(target), duration, Tween::Kind::Shake);
+    t.valueType_ = Value::type;
+    t.get_ = [g = std::move(getter)]() { return Value::Pack(static_cast<glm::quat>(g())); };
+    t.set_ = [s = std::move(setter)](const glm::vec4& v) { s(Value::Unpack(v)); };
+    t.shake_ = path;
+    return t;
+  }
 
   // Ease of new tweens.
   Ease defaultEase = Ease::OutQuad;

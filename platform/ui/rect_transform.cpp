@@ -1,5 +1,6 @@
 #include "platform/ui/rect_transform.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -120,11 +121,24 @@ bool RectTransform::CheckDimensions(const Rect& parentRect) {
   lastRect_ = now;
   if (!changed) return false;
   ++rectChanges;
-  std::vector<Handle<Behaviour>> receivers;
+  // The behaviours present now are told, by handle: one may add or remove components. An object
+  // with a few behaviours (all of the game's) gathers them without allocating.
+  constexpr size_t kInline = 8;
+  std::array<Handle<Behaviour>, kInline> inlineReceivers;
+  std::vector<Handle<Behaviour>> moreReceivers;
+  size_t count = 0;
   for (auto& c : gameObject().components())
-    if (auto* b = c->AsBehaviour()) receivers.emplace_back(b);
-  for (auto& h : receivers)
+    if (auto* b = c->AsBehaviour()) {
+      if (count < kInline)
+        inlineReceivers[count] = Handle<Behaviour>(b);
+      else
+        moreReceivers.emplace_back(b);
+      ++count;
+    }
+  for (size_t i = 0; i < count; ++i) {
+    const Handle<Behaviour>& h = i < kInline ? inlineReceivers[i] : moreReceivers[i - kInline];
     if (Behaviour* b = h.get(); b && b->isActiveAndEnabled()) b->OnRectTransformDimensionsChange();
+  }
   return true;
 }
 

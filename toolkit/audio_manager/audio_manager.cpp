@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/scene_object.h"
+#include "platform/services/audio_source.h"
 
 namespace VantoraTools::AudioManager {
 namespace {
@@ -43,6 +44,14 @@ void AudioManager::Setup() {
         sound->OnEnable();
         _allAudioData.push_back(sound);
       }
+  // Every source keeps room for the longest clip name it may be given, so that a sound played
+  // during play does not grow the source's texts.
+  size_t longestClip = 0;
+  for (const AudioData* sound : _allAudioData) {
+    longestClip = std::max(longestClip, sound->audioClip.size());
+    for (const std::string& clip : sound->audioClips)
+      longestClip = std::max(longestClip, clip.size());
+  }
   platform::Engine& engine = platform::Engine::Current();
   for (const ChannelData& data : channelsData) {
     const auto first = std::find_if(data.audioDataList.begin(), data.audioDataList.end(),
@@ -62,6 +71,8 @@ void AudioManager::Setup() {
           engine.CreateObject(data.name + "_" + std::to_string(k), gameObject().scene());
       object->transform().SetParent(&holder->transform(), false);
       auto* source = object->AddComponent<AudioObject>();
+      if (auto* voice = object->GetComponent<platform::AudioSource>())
+        voice->ReserveClip(longestClip);
       source->canOverride = data.canOverride;
       source->channel = record.channel;
       record.audioObjects.emplace_back(source);

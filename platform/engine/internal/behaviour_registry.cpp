@@ -137,6 +137,8 @@ void BehaviourRegistry::Reserve(size_t count) {
   behaviourStack_.reserve(behaviourStack_.size() + total);
   destroyQueue_.reserve(destroyQueue_.size() + count);
   destroyBatch_.reserve(destroyQueue_.size() + count);
+  unlisted_.reserve(unlisted_.size() + count);
+  doomedParents_.reserve(doomedParents_.size() + count);
 }
 
 // --- The frame list ---

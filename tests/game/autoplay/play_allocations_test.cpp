@@ -1,18 +1,21 @@
 // The built-in player plays every authored level in one run of the shipped main scene, as the
 // headless program does (frames of 1/60 s), under the counting allocator, in the best player's run
 // (which wins every level) and the worst one's (which loses every level at a block). Once a level
-// has been in play for a second, a frame in which the crowd keeps its size allocates nothing:
-// walking and steering, the crowd's periodic effects, holding at a block between two hits, the
-// display, the banner's retries. Frames with an event (a gate taken, an idle character joining, a
-// follower spent on a block) hand out spare followers and pooled effects; what they still
-// allocate (the crowd's re-formation, a loss gate's camera shake) is counted and printed with
-// every level's figures, as are the frames in which the advert banner appears (the screens make
-// room for it, once a run).
-// The frame that ends a level and the screens between levels are not counted.
+// has been in play for a second, no frame allocates: neither the steady ones (walking and
+// steering, the crowd's periodic effects, holding at a block between two hits, the display, the
+// banner's retries) nor those with an event (a gate taken, an idle character joining, a follower
+// spent on a block, a loss gate's camera shake, the advert banner appearing), which hand out
+// spare followers and pooled effects. Both kinds are counted and printed with every level's
+// figures. The frame that ends a level and the screens between levels are not counted.
+//
+// THRONG_TRACE_ALLOCATIONS=1 prints the call stack of every allocation of a counted frame on
+// standard error, as `game_tests(+offset)` lines; `addr2line -Cfpie build/release/game_tests`
+// names the offsets.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,9 +74,12 @@ struct LevelAllocations {
   int changeAllocating = 0;
   uint64_t changeAllocations = 0;
   uint64_t firstSecond = 0;  // allocations of the first second of play
-  int worstSteadyFrame =
-      -1;  // frame of play (from its start) of the steady frame that allocated most
+  // Frames of play (from its start) of the steady frame and of the frame with an event that
+  // allocated most.
+  int worstSteadyFrame = -1;
   uint64_t worstSteadyCount = 0;
+  int worstChangeFrame = -1;
+  uint64_t worstChangeCount = 0;
 };
 
 class PlayAllocationsTest : public GameTest, public ::testing::WithParamInterface<AutoplayMode> {
@@ -90,6 +96,9 @@ class PlayAllocationsTest : public GameTest, public ::testing::WithParamInterfac
     float playStart = 0;
     int playFrame = 0;
     const int limit = static_cast<int>(300.0f / kFrame) * 20;
+    // THRONG_TRACE_ALLOCATIONS=1: the call stacks of every counted frame that allocates, on
+    // standard error.
+    const bool trace = std::getenv("THRONG_TRACE_ALLOCATIONS") != nullptr;
     for (int frame = 0; frame < limit && !player.Finished(); ++frame) {
       const bool playingBefore = Playing();
       const int sizeBefore = CrowdSize();
@@ -97,9 +106,14 @@ class PlayAllocationsTest : public GameTest, public ::testing::WithParamInterfac
       const int gatesBefore = OpenGates();
       // The built-in player stands for the finger; only the frame itself is counted.
       player.BeforeFrame(kFrame);
+      if (trace) {
+        platform::testing::ClearAllocationTraces();
+        platform::testing::TraceAllocations(true);
+      }
       const uint64_t before = platform::testing::AllocationCount();
       engine->Step(kFrame);
       const uint64_t made = platform::testing::AllocationCount() - before;
+      if (trace) platform::testing::TraceAllocations(false);
       if (!Playing()) {
         level = nullptr;
         continue;
@@ -117,6 +131,10 @@ class PlayAllocationsTest : public GameTest, public ::testing::WithParamInterfac
         continue;
       }
       ++level->frames;
+      if (trace && made > 0) {
+        const std::string heading = level->levelId + ", frame " + std::to_string(playFrame);
+        platform::testing::PrintAllocationTraces(heading.c_str());
+      }
       if (CrowdSize() == sizeBefore && OpenGates() == gatesBefore &&
           BannerShown() == bannerBefore) {
         ++level->steadyFrames;
@@ -130,6 +148,10 @@ class PlayAllocationsTest : public GameTest, public ::testing::WithParamInterfac
         ++level->changeFrames;
         level->changeAllocations += made;
         if (made > 0) ++level->changeAllocating;
+        if (made > level->worstChangeCount) {
+          level->worstChangeCount = made;
+          level->worstChangeFrame = playFrame;
+        }
       }
     }
     EXPECT_TRUE(player.Finished()) << player.failure();
@@ -184,6 +206,10 @@ TEST_P(PlayAllocationsTest, FramesOfPlayAllocateNothingOnceALevelIsUnderWay) {
         << l.levelId << ": " << l.steadyAllocations << " allocations in " << l.steadyAllocating
         << " steady frames; the most, " << l.worstSteadyCount << ", in frame " << l.worstSteadyFrame
         << " of play";
+    EXPECT_EQ(l.changeAllocating, 0)
+        << l.levelId << ": " << l.changeAllocations << " allocations in " << l.changeAllocating
+        << " frames with an event; the most, " << l.worstChangeCount << ", in frame "
+        << l.worstChangeFrame << " of play";
   }
 }
 

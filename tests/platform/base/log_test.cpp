@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/allocation_counter.h"
+
 #include <string>
 #include <vector>
 
@@ -89,6 +91,39 @@ TEST(LogTest, ListenerMayWriteALineWhileBeingCalled) {
   EXPECT_EQ(capture.lines()[0].message, "x");
   EXPECT_EQ(capture.lines()[1].message, "echo of x");
   EXPECT_EQ(capture.lines()[1].number, capture.lines()[0].number + 1);
+}
+
+// A line written by a listener is delivered over its own snapshot: the outer line still reaches
+// exactly the listeners subscribed when it began, the inner one those subscribed when it began.
+// Once a line has been nested that deep, delivering allocates nothing, also to a listener
+// subscribed since.
+TEST(LogTest, NestedDeliveriesKeepTheirOwnSnapshotsAndAllocateNothing) {
+  const bool original = Log::echo();
+  Log::SetEcho(false);
+  int aHeard = 0, bOuter = 0, bInner = 0, cOuter = 0, cInner = 0;
+  LogSubscription c;
+  LogSubscription a = Log::Subscribe([&](const LogLine& l) {
+    if (l.message != "outer") return;
+    ++aHeard;
+    Log::Message("inner");
+  });
+  LogSubscription b = Log::Subscribe([&](const LogLine& l) {
+    ++(l.message == "outer" ? bOuter : bInner);
+    if (!c.active())
+      c = Log::Subscribe([&](const LogLine& l2) { ++(l2.message == "outer" ? cOuter : cInner); });
+  });
+  Log::Message("outer");
+  EXPECT_EQ(aHeard, 1);
+  EXPECT_EQ(bInner, 1);
+  EXPECT_EQ(bOuter, 1);
+  EXPECT_EQ(cInner + cOuter, 0) << "subscribed during both deliveries";
+  const uint64_t before = testing::AllocationCount();
+  for (int i = 0; i < 10; ++i) Log::Message("outer");
+  EXPECT_EQ(testing::AllocationCount() - before, 0u);
+  EXPECT_EQ(bOuter, 11);
+  EXPECT_EQ(cOuter, 10);
+  EXPECT_EQ(cInner, 10);
+  Log::SetEcho(original);
 }
 
 TEST(LogTest, CaptureMutesEchoAndRestoresIt) {

@@ -411,6 +411,29 @@ TEST_F(PhysicsWorldTest, StepsAllocateNothingOnceWarm) {
   EXPECT_GT(engine.physics().lastStep().overlapping, 200u);
 }
 
+// A crowd's spare followers wait with their colliders off and are switched on one after another
+// during play: the step's lists already have room for every registered collider.
+TEST_F(PhysicsWorldTest, CollidersSwitchedOnLaterAllocateNothing) {
+  SceneObject* gate = engine.CreateObject("gate");
+  gate->AddComponent<BoxCollider>()->isTrigger = true;
+  std::vector<Collider*> spares;
+  for (int i = 0; i < 300; ++i) {
+    SceneObject* o = engine.CreateObject("spare");
+    o->transform().SetPosition({0, 0.001f * static_cast<float>(i), 0});
+    Collider* c = o->AddComponent<SphereCollider>();
+    c->SetEnabled(false);
+    spares.push_back(c);
+  }
+  engine.physics().Step();
+  const uint64_t before = testing::AllocationCount();
+  for (Collider* c : spares) {
+    c->SetEnabled(true);
+    engine.physics().Step();
+  }
+  EXPECT_EQ(testing::AllocationCount() - before, 0u);
+  EXPECT_EQ(engine.physics().lastStep().overlapping, 300u);
+}
+
 // Random scenes of every shape kind: the sweep must find exactly the contacts that testing every
 // pair finds, step after step while the colliders move.
 TEST_F(PhysicsWorldTest, BroadPhaseFindsWhatTestingEveryPairFinds) {

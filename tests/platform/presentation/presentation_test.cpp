@@ -2,16 +2,17 @@
 // rebinding, particle runs and their stop action, cameras, and all of it authored as content.
 #include <gtest/gtest.h>
 
+#include "../support/allocation_counter.h"
+#include "platform/base/log.h"
 #include "platform/content/asset_database.h"
 #include "platform/content/template.h"
-#include "platform/base/log.h"
+#include "platform/display/screen.h"
+#include "platform/engine/engine.h"
 #include "platform/presentation/animator.h"
 #include "platform/presentation/camera.h"
 #include "platform/presentation/particle_system.h"
 #include "platform/presentation/render_settings.h"
 #include "platform/presentation/renderer.h"
-#include "platform/engine/engine.h"
-#include "platform/display/screen.h"
 
 namespace platform {
 namespace {
@@ -41,6 +42,21 @@ TEST_F(PresentationTest, RendererInstanceLeavesSharedMaterialAlone) {
   EXPECT_EQ(r->GetMaterial(7), nullptr);
   r->SetSharedMaterials({&shared});
   EXPECT_EQ(r->DrawnMaterial(0), &shared) << "a new array drops the instances";
+}
+
+// A follower's Sign prop, copied from its template with one material, is given its face as a
+// second one when it goes live in play: that allocates nothing.
+TEST_F(PresentationTest, RendererTakesAFewMoreMaterialsWithoutAllocating) {
+  Material board, face;
+  auto* r = engine.CreateObject("sign")->AddComponent<MeshRenderer>();
+  r->SetSharedMaterials(std::vector<Material*>{&board});  // as a copy is made
+  r->GetMaterial(0);
+  const uint64_t before = testing::AllocationCount();
+  r->SetSharedMaterials({r->GetSharedMaterial(0), &face});
+  EXPECT_EQ(testing::AllocationCount() - before, 0u);
+  ASSERT_EQ(r->materialCount(), 2);
+  EXPECT_EQ(r->DrawnMaterial(0), &board) << "the instance went with the old slots";
+  EXPECT_EQ(r->DrawnMaterial(1), &face);
 }
 
 TEST_F(PresentationTest, AnimatorParametersAndRebind) {

@@ -2,6 +2,7 @@
 // conditions, stopping, and the end of a routine whose host goes away.
 #include <gtest/gtest.h>
 
+#include "../support/allocation_counter.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -199,6 +200,41 @@ TEST_F(RoutineTest, DisabledHostKeepsRunning) {
   host->SetEnabled(false);
   Frames(2);
   EXPECT_EQ(host->steps.size(), 3u);
+}
+
+class Pulses : public Behaviour {
+ public:
+  int ticks = 0;
+  Routine Pulse(float seconds) {
+    for (;;) {
+      ++ticks;
+      co_await WaitForSeconds{seconds};
+    }
+  }
+};
+
+// What a crowd reserves at the start of a level: room for as many routines as it may start. They
+// wait on timers of different lengths, and in one frame all of them stop and as many start again
+// (a stopped routine's slot is free only from the next pass, its timer records stay queued until
+// pruned): nothing allocates.
+TEST(RoutineReserveTest, ReservedRoomCoversAFrameThatStopsAndStartsThemAll) {
+  Log::SetEcho(false);
+  Engine engine;
+  auto* host = engine.CreateObject("host")->AddComponent<Pulses>();
+  constexpr int kCount = 200;
+  engine.routines().Reserve(kCount);
+  host->Pulse(0.1f).ReserveFrames(2 * kCount);
+  engine.Step(0.02f);
+  const uint64_t before = testing::AllocationCount();
+  for (int round = 0; round < 3; ++round) {
+    host->StopAllCoroutines();
+    for (int i = 0; i < kCount; ++i)
+      host->StartCoroutine(host->Pulse(0.01f * static_cast<float>(i % 7 + 1)));
+    for (int frame = 0; frame < 30; ++frame) engine.Step(0.02f);
+  }
+  EXPECT_EQ(testing::AllocationCount() - before, 0u);
+  EXPECT_GT(host->ticks, 3 * kCount * 4);
+  Log::SetEcho(true);
 }
 
 }  // namespace

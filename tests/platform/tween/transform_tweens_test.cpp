@@ -1,9 +1,11 @@
 // Transform shortcuts: the properties they drive, their keys, and the rotation shake.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../support/allocation_counter.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/shake_path.h"
@@ -157,28 +159,65 @@ TEST_F(TransformTweensTest, SeededShakesRepeat) {
   EXPECT_NE(shakeAt(8), a);
 }
 
+// A camera shakes at every loss: shakes of any length, looping back and forth, with a completion
+// that reaches its owner, are made and run without allocating.
+TEST_F(TransformTweensTest, ShakesAllocateNothing) {
+  int completed = 0;
+  Steps(1);
+  const uint64_t before = testing::AllocationCount();
+  for (int round = 0; round < 3; ++round) {
+    DOShakeRotation(t(), 0.25f, glm::vec3(1.0f), 15, 90, false).OnComplete([&completed] {
+      ++completed;
+    });
+    DOShakeRotation(t(), 30.0f, glm::vec3(5.0f), 60).SetLoops(2, LoopType::Yoyo);
+    Steps(20);
+    engine.tweens().Kill(t(), true);
+  }
+  EXPECT_EQ(testing::AllocationCount() - before, 0u);
+  EXPECT_EQ(completed, 3);
+}
+
 TEST(ShakePathTest, SwingCountStrengthAndFadeOut) {
   const glm::vec3 strength(1, 2, 4);
   const ShakePath path = ShakePath::Make(2.0f, strength, 10, 90, true, 42);
-  const auto& w = path.waypoints();
-  ASSERT_EQ(w.size(), 20u);  // ten swings a second for two seconds
-  EXPECT_EQ(w.back(), glm::vec3(0.0f));
-  for (size_t i = 0; i < w.size(); ++i) {
+  ASSERT_EQ(path.size(), 20);  // ten swings a second for two seconds
+  EXPECT_EQ(path.Waypoint(19), glm::vec3(0.0f));
+  for (int i = 0; i < path.size(); ++i) {
     const float fade = 1.0f - static_cast<float>(i) / 19.0f;
     for (int axis = 0; axis < 3; ++axis)
-      EXPECT_LE(std::abs(w[i][axis]), strength[axis] * fade + 1e-5f) << i << " " << axis;
+      EXPECT_LE(std::abs(path.Waypoint(i)[axis]), strength[axis] * fade + 1e-5f)
+          << i << " " << axis;
   }
-  EXPECT_EQ(ShakePath::Make(0.25f, strength, 15, 90, false, 1).waypoints().size(), 3u);
-  EXPECT_EQ(ShakePath::Make(0.0f, strength, 15, 90, false, 1).waypoints().size(), 2u);
+  EXPECT_EQ(ShakePath::Make(0.25f, strength, 15, 90, false, 1).size(), 3);
+  EXPECT_EQ(ShakePath::Make(0.0f, strength, 15, 90, false, 1).size(), 2);
   EXPECT_EQ(path.OffsetAt(0), glm::vec3(0.0f));
   EXPECT_EQ(path.OffsetAt(1), glm::vec3(0.0f));
-  EXPECT_EQ(path.OffsetAt(1.0f / 20.0f), w[0]);
+  EXPECT_EQ(path.OffsetAt(1.0f / 20.0f), path.Waypoint(0));
 }
 
 TEST(ShakePathTest, WithoutRandomnessEachSwingGoesStraightBack) {
   const ShakePath path = ShakePath::Make(1.0f, glm::vec3(3.0f), 6, 0, false, 5);
-  const auto& w = path.waypoints();
-  for (size_t i = 1; i + 1 < w.size(); ++i) ExpectNear(w[i], -w[i - 1], 1e-5f);
+  for (int i = 1; i + 1 < path.size(); ++i)
+    ExpectNear(path.Waypoint(i), -path.Waypoint(i - 1), 1e-5f);
+}
+
+// Swings are drawn as they are needed: read in any order (backwards, as a yoyo loop does;
+// skipping ahead; again), a path gives the swings it gives when read in order, and copies of it
+// give the same.
+TEST(ShakePathTest, SwingsAreTheSameInAnyOrderOfReading) {
+  const ShakePath path = ShakePath::Make(3.0f, glm::vec3(2, 5, 1), 12, 60, true, 9);
+  std::vector<glm::vec3> inOrder;
+  for (int i = 0; i < path.size(); ++i) inOrder.push_back(path.Waypoint(i));
+  const ShakePath copy = path;
+  const std::vector<int> orders[] = {{35, 34, 33, 2, 1, 0}, {20, 5, 30, 6, 7, 0, 35}, {3, 3, 2, 4}};
+  for (const std::vector<int>& order : orders)
+    for (int i : order) {
+      EXPECT_EQ(path.Waypoint(i), inOrder[static_cast<size_t>(i)]) << i;
+      EXPECT_EQ(copy.Waypoint(i), inOrder[static_cast<size_t>(i)]) << i;
+    }
+  EXPECT_EQ(path.Waypoint(-1), glm::vec3(0.0f));
+  EXPECT_EQ(path.Waypoint(path.size()), glm::vec3(0.0f));
+  EXPECT_EQ(ShakePath().OffsetAt(0.5f), glm::vec3(0.0f));
 }
 
 }  // namespace
