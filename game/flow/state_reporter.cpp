@@ -36,9 +36,10 @@ void AppendRectText(std::string& pOut, const platform::Rect& r) {
 double CoverOf(const platform::SceneObject& pScreen, float pWidth, float pHeight) {
   if (!pScreen.activeInHierarchy() || pWidth <= 0 || pHeight <= 0) return 0;
   double area = 0;
-  auto add = [&](const platform::Graphic& g) {
+  auto add = [&](platform::Component* pComponent, const platform::Graphic& g) {
     if (!g.enabled() || !(g.color.a > 0.01f)) return;
-    if (const auto* text = dynamic_cast<const platform::Text*>(&g); text && text->text.empty())
+    if (const auto* text = platform::detail::ComponentCast<platform::Text>::From(pComponent);
+        text && text->text.empty())
       return;
     const auto* rect = g.gameObject().GetComponent<platform::RectTransform>();
     if (!rect) return;
@@ -52,7 +53,8 @@ double CoverOf(const platform::SceneObject& pScreen, float pWidth, float pHeight
   // Visited in place: this runs every frame, and a list of the graphics would be made anew.
   pScreen.VisitDepthFirst(false, [&](const platform::SceneObject& o) {
     for (const auto& c : o.components())
-      if (const auto* g = dynamic_cast<const platform::Graphic*>(c.get())) add(*g);
+      if (const auto* g = platform::detail::ComponentCast<platform::Graphic>::From(c.get()))
+        add(c.get(), *g);
     return true;
   });
   return area / (static_cast<double>(pWidth) * pHeight);
