@@ -33,14 +33,10 @@ constexpr float kLateralPerForward = 0.6f;
 // Forward room kept between an idle character and the obstacle after it.
 constexpr float kIdleMargin = 3.0f;
 
-struct Span {
-  float minX, maxX;
-};
-
 // One thing the leader can touch in an obstacle: its x extent and the head count after it. Its
 // text for messages is made only for the choice taken (Describe).
 struct Choice {
-  Span span;
+  LaneSpan span;
   int outcome;                     // head count after it; below 1: the crowd is used up
   const Portal* portal = nullptr;  // a gate; else a block of `hp` hit points
   int hp = 0;
@@ -139,59 +135,90 @@ std::optional<Obstacle> NextObstacle(const LevelContents& pLevel, float pLeaderB
   return next;
 }
 
-// Which choice the leader touches with its centre at x: its index, kNone for none, kSeveral for
+// Which span the leader touches with its centre at x: its index, kNone for none, kSeveral for
 // more than one.
 constexpr long kNone = -1, kSeveral = -3;
-long Touched(const Obstacle& pObstacle, float pX, float pHalfWidth) {
+bool Touches(float pX, float pHalfWidth, const LaneSpan& pSpan) {
+  return pX + pHalfWidth >= pSpan.minX && pX - pHalfWidth <= pSpan.maxX;
+}
+long Touched(const std::vector<LaneSpan>& pSpans, float pX, float pHalfWidth) {
   long touched = kNone;
-  for (size_t i = 0; i < pObstacle.choices.size(); ++i) {
-    const Span& s = pObstacle.choices[i].span;
-    if (!(pX + pHalfWidth >= s.minX && pX - pHalfWidth <= s.maxX)) continue;
+  for (size_t i = 0; i < pSpans.size(); ++i) {
+    if (!Touches(pX, pHalfWidth, pSpans[i])) continue;
     if (touched != kNone) return kSeveral;
     touched = static_cast<long>(i);
   }
   return touched;
 }
 
-struct Lane {
-  float from, to;  // x of the leader's centre
-  int outcome;
-  long choice;  // index into the obstacle's choices, kNone for the free lane
-};
+// The x tried for a limit, kept while the limit stays the same (it does for a whole level).
+const std::vector<float>& StepsUpTo(float pLimit) {
+  static std::vector<float> steps;
+  static float stepsLimit = std::numeric_limits<float>::quiet_NaN();
+  if (!(stepsLimit == pLimit)) {
+    stepsLimit = pLimit;
+    steps.clear();
+    for (float x = -pLimit; x <= pLimit + 1e-4f; x += kStep) steps.push_back(x);
+  }
+  return steps;
+}
 
-// The stretches of [-limit, limit] on which the leader touches one choice or none.
-std::vector<Lane> LanesOf(const Obstacle& pObstacle, float pLimit, float pHalfWidth) {
-  std::vector<Lane> lanes;
+}  // namespace
+
+void FindLanes(const std::vector<LaneSpan>& pSpans, float pLimit, float pHalfWidth,
+               std::vector<Lane>& pLanes) {
+  pLanes.clear();
+  const std::vector<float>& xs = StepsUpTo(pLimit);
+  // Whether a span is touched only grows and then only falls along the tried x (float sums are
+  // monotonic), so each span is touched on one run of steps: the steps where any span starts or
+  // stops being touched cut the x into stretches on which the touched span stays the same.
+  static std::vector<size_t> cuts;
+  cuts.clear();
+  cuts.push_back(0);
+  cuts.push_back(xs.size());
+  for (const LaneSpan& s : pSpans) {
+    const auto begin = std::partition_point(xs.begin(), xs.end(),
+                                            [&](float x) { return !(x + pHalfWidth >= s.minX); });
+    const auto end = std::partition_point(xs.begin(), xs.end(),
+                                          [&](float x) { return x - pHalfWidth <= s.maxX; });
+    if (begin >= end) continue;
+    cuts.push_back(static_cast<size_t>(begin - xs.begin()));
+    cuts.push_back(static_cast<size_t>(end - xs.begin()));
+  }
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
   bool open = false;   // the last lane is being extended
-  long previous = -2;  // choice touched at the previous step (-1 none)
-  for (float x = -pLimit; x <= pLimit + 1e-4f; x += kStep) {
-    const long current = Touched(pObstacle, x, pHalfWidth);
+  long previous = -2;  // span touched on the previous stretch (-1 none)
+  for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+    const size_t first = cuts[k], last = cuts[k + 1] - 1;
+    const long current = Touched(pSpans, xs[first], pHalfWidth);
     if (current == kSeveral) {
       open = false;
       previous = -2;
       continue;
     }
     if (open && current == previous) {
-      lanes.back().to = x;
+      pLanes.back().to = xs[last];
       continue;
     }
-    if (current >= 0) {
-      const Choice& c = pObstacle.choices[static_cast<size_t>(current)];
-      lanes.push_back({x, x, c.outcome, current});
-    } else {
-      lanes.push_back({x, x, pObstacle.freeOutcome, kNone});
-    }
+    pLanes.push_back({xs[first], xs[last], current});
     open = true;
     previous = current;
   }
-  return lanes;
 }
 
+namespace {
+
 RouteTarget Toward(const Obstacle& pObstacle, const Lane& pLane) {
-  return {(pLane.from + pLane.to) * 0.5f,
-          pLane.choice >= 0 ? Describe(pObstacle.choices[static_cast<size_t>(pLane.choice)])
-                            : "free lane",
-          true};
+  return {
+      (pLane.from + pLane.to) * 0.5f,
+      pLane.span >= 0 ? Describe(pObstacle.choices[static_cast<size_t>(pLane.span)]) : "free lane",
+      true};
+}
+
+int OutcomeOf(const Obstacle& pObstacle, const Lane& pLane) {
+  return pLane.span >= 0 ? pObstacle.choices[static_cast<size_t>(pLane.span)].outcome
+                         : pObstacle.freeOutcome;
 }
 
 }  // namespace
@@ -257,16 +284,21 @@ RouteTarget ChooseRoute(const PlayerController& pCrowd, const CustomLevel& pLeve
   const std::optional<Obstacle> next = NextObstacle(pContents, backZ, headCount);
   std::optional<RouteTarget> lane;
   if (next) {
-    const std::vector<Lane> lanes = LanesOf(*next, limit, halfWidth);
+    static std::vector<LaneSpan> spans;
+    static std::vector<Lane> lanes;
+    spans.clear();
+    for (const Choice& c : next->choices) spans.push_back(c.span);
+    FindLanes(spans, limit, halfWidth, lanes);
     const Lane* chosen = nullptr;
     for (const Lane& l : lanes) {
       if (!chosen) {
         chosen = &l;
         continue;
       }
+      const int outcome = OutcomeOf(*next, l), chosenOutcome = OutcomeOf(*next, *chosen);
       const bool better =
-          pMode == AutoplayMode::Best ? l.outcome > chosen->outcome : l.outcome < chosen->outcome;
-      const bool tie = l.outcome == chosen->outcome;
+          pMode == AutoplayMode::Best ? outcome > chosenOutcome : outcome < chosenOutcome;
+      const bool tie = outcome == chosenOutcome;
       const auto distance = [&](const Lane& c) {
         return std::abs((c.from + c.to) * 0.5f - root.x);
       };

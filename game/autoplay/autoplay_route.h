@@ -46,6 +46,21 @@ struct LevelContents {
   void Refresh(const CustomLevel& pLevel);
 };
 
+// The lane search across one obstacle: the leader's centre x is tried from -pLimit to pLimit in
+// steps of 0.05 (each x the previous plus the step, as floats); a lane is a run of tried x on which
+// the leader (pHalfWidth either side of its centre) touches the same single span, or none. Lanes
+// come left to right; runs touching several spans are no lanes. Found from the points where a
+// span starts or stops being touched, giving the lanes a step-by-step search gives.
+struct LaneSpan {
+  float minX, maxX;
+};
+struct Lane {
+  float from, to;  // first and last x of the run
+  long span;       // index into the spans, -1 for a lane touching none
+};
+void FindLanes(const std::vector<LaneSpan>& pSpans, float pLimit, float pHalfWidth,
+               std::vector<Lane>& pLanes);
+
 // Where the leader should be now: on the lane of the next gate pair or block row ahead that the
 // mode chooses, or first on an idle character ahead that leaves time to reach that lane (Best).
 // While the crowd is held at a block it stays on that block. The first form reads the level

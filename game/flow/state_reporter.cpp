@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/crowd/player_controller.h"
 #include "game/flow/game_manager.h"
@@ -22,13 +23,24 @@ THRONG_REFLECT(StateReporter, "StateReporter", platform::Behaviour) {}
 
 namespace {
 constexpr size_t kTextRoom = 256;
+constexpr size_t kRoundedRoom = 128;  // four values a rectangle
 
-// Appends "x,y,w,h" (rounded pixels) to pOut, which keeps its storage from frame to frame.
-void AppendRectText(std::string& pOut, const platform::Rect& r) {
-  char text[64];
-  const int n = std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld", std::lround(r.x),
-                              std::lround(r.y), std::lround(r.width), std::lround(r.height));
-  if (n > 0) pOut.append(text, std::min(static_cast<size_t>(n), sizeof text - 1));
+// The rounded pixels "x,y,w,h" of a rectangle are made of.
+void AppendRounded(std::vector<long>& pOut, const platform::Rect& r) {
+  pOut.insert(pOut.end(),
+              {std::lround(r.x), std::lround(r.y), std::lround(r.width), std::lround(r.height)});
+}
+
+// Appends "x,y,w,h" for each four rounded values, joined by ';', to pOut (which keeps its
+// storage from frame to frame).
+void AppendRectTexts(std::string& pOut, const std::vector<long>& pRounded) {
+  for (size_t i = 0; i + 3 < pRounded.size(); i += 4) {
+    if (i > 0) pOut += ';';
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld", pRounded[i], pRounded[i + 1],
+                                pRounded[i + 2], pRounded[i + 3]);
+    if (n > 0) pOut.append(text, std::min(static_cast<size_t>(n), sizeof text - 1));
+  }
 }
 
 // The share of a screen of pWidth by pHeight pixels that the shown pictures and texts under
@@ -36,9 +48,10 @@ void AppendRectText(std::string& pOut, const platform::Rect& r) {
 double CoverOf(const platform::SceneObject& pScreen, float pWidth, float pHeight) {
   if (!pScreen.activeInHierarchy() || pWidth <= 0 || pHeight <= 0) return 0;
   double area = 0;
-  auto add = [&](const platform::Graphic& g) {
+  auto add = [&](platform::Component* pComponent, const platform::Graphic& g) {
     if (!g.enabled() || !(g.color.a > 0.01f)) return;
-    if (const auto* text = dynamic_cast<const platform::Text*>(&g); text && text->text.empty())
+    if (const auto* text = platform::detail::ComponentCast<platform::Text>::From(pComponent);
+        text && text->text.empty())
       return;
     const auto* rect = g.gameObject().GetComponent<platform::RectTransform>();
     if (!rect) return;
@@ -52,7 +65,8 @@ double CoverOf(const platform::SceneObject& pScreen, float pWidth, float pHeight
   // Visited in place: this runs every frame, and a list of the graphics would be made anew.
   pScreen.VisitDepthFirst(false, [&](const platform::SceneObject& o) {
     for (const auto& c : o.components())
-      if (const auto* g = dynamic_cast<const platform::Graphic*>(c.get())) add(*g);
+      if (const auto* g = platform::detail::ComponentCast<platform::Graphic>::From(c.get()))
+        add(c.get(), *g);
     return true;
   });
   return area / (static_cast<double>(pWidth) * pHeight);
@@ -65,6 +79,8 @@ StateReporter::StateReporter() {
   // without growing.
   for (std::string* text : {&_badgeRect, &_blockNumbers, &_badgeText, &_numbersText})
     text->reserve(kTextRoom);
+  for (std::vector<long>* rounded : {&_badgeNow, &_badgeShown, &_numbersNow, &_numbersShown})
+    rounded->reserve(kRoundedRoom);
 }
 
 void StateReporter::LateUpdate() {
@@ -94,21 +110,29 @@ void StateReporter::LateUpdate() {
       platform::StateProbe::Set("crowdX", p.x);
       platform::StateProbe::Set("crowdZ", p.z);
     }
-    std::string& badge = _badgeText;
-    std::string& numbers = _numbersText;
-    badge.clear();
-    numbers.clear();
+    // The texts are made of the rounded pixels: made anew only when those changed.
+    _badgeNow.clear();
+    _numbersNow.clear();
     if (!_badge.get()) _badge = crowd->gameObject().GetComponentInChildren<HeadCountBadge>();
     if (const HeadCountBadge* b = _badge.get()) {
-      if (b->screenRect()) AppendRectText(badge, *b->screenRect());
-      for (const platform::Rect& r : b->blockNumberRects()) {
-        if (!numbers.empty()) numbers += ';';
-        AppendRectText(numbers, r);
-      }
+      if (b->screenRect()) AppendRounded(_badgeNow, *b->screenRect());
+      for (const platform::Rect& r : b->blockNumberRects()) AppendRounded(_numbersNow, r);
     }
-    if (badge != _badgeRect) platform::StateProbe::SetText("badgeRect", _badgeRect = badge);
-    if (numbers != _blockNumbers)
-      platform::StateProbe::SetText("blockNumbers", _blockNumbers = numbers);
+    if (!_roundedKnown || _badgeNow != _badgeShown) {
+      _badgeShown = _badgeNow;
+      _badgeText.clear();
+      AppendRectTexts(_badgeText, _badgeNow);
+      if (_badgeText != _badgeRect)
+        platform::StateProbe::SetText("badgeRect", _badgeRect = _badgeText);
+    }
+    if (!_roundedKnown || _numbersNow != _numbersShown) {
+      _numbersShown = _numbersNow;
+      _numbersText.clear();
+      AppendRectTexts(_numbersText, _numbersNow);
+      if (_numbersText != _blockNumbers)
+        platform::StateProbe::SetText("blockNumbers", _blockNumbers = _numbersText);
+    }
+    _roundedKnown = true;
   }
   if (const UIManager* ui = UIManager::instance(); ui && platform::Engine::HasCurrent()) {
     const platform::SceneObject* screen = ui->inGameScreen.get();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -29,7 +30,10 @@ class StateReporter : public platform::Behaviour {
   bool _crowdKnown = false;
   double _hudCover = -1;
   std::string _badgeRect = "-", _blockNumbers = "-";
-  // This frame's texts, built in storage kept from frame to frame.
+  // This frame's texts, built in storage kept from frame to frame, from the rounded pixels of
+  // the rectangles (four values each): this frame's and those the texts were last made of.
   std::string _badgeText, _numbersText;
+  std::vector<long> _badgeNow, _badgeShown, _numbersNow, _numbersShown;
+  bool _roundedKnown = false;
   platform::Handle<HeadCountBadge> _badge;
 };

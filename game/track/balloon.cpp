@@ -59,8 +59,14 @@ void Balloon::Update() {
   _angleVector = glm::vec3(std::clamp(_posDelta.z * angleRatio, -limit, limit), 0.0f,
                            std::clamp(-_posDelta.x * angleRatio, -limit, limit));
   const float t = std::clamp(dt * rotationSpeed, 0.0f, 1.0f);
-  _transform->SetRotation(
-      glm::slerp(_transform->rotation(), platform::EulerToQuat(_angleVector), t));
+  // The world rotation and its setter, with the parent's rotation (a walk to the root) read once.
+  const platform::Transform* parent = _transform->parent();
+  const glm::quat parentRotation = parent ? parent->rotation() : glm::quat(1, 0, 0, 0);
+  const glm::quat& local = _transform->localRotation();
+  const glm::quat world = parent ? parentRotation * local : local;
+  const glm::quat wanted = glm::slerp(world, platform::EulerToQuat(_angleVector), t);
+  _transform->SetLocalRotation(parent ? glm::normalize(glm::inverse(parentRotation) * wanted)
+                                      : wanted);
   _previousPos = position;
 }
 

@@ -38,6 +38,10 @@ class AssetDatabase;
 namespace content {
 struct ShadowNode;
 struct TemplateAccess;
+struct NodeReadings;
+struct NodeReadingsDeleter {
+  void operator()(NodeReadings* readings) const;
+};
 }  // namespace content
 
 class Template : public Asset {
@@ -68,6 +72,8 @@ class Template : public Asset {
   std::string file_;
   AssetDatabase* database_ = nullptr;  // where its nested templates come from
   std::unique_ptr<content::ShadowNode> shadow_;
+  // What copies read from the tree's nodes, kept from the first copy on (see object_builder).
+  mutable std::unique_ptr<content::NodeReadings, content::NodeReadingsDeleter> readings_;
 };
 
 // ----- Copies ----------------------------------------------------------------------------

@@ -70,6 +70,7 @@ bool HierarchyBefore(const SceneManager& scenes, const SceneObject& a, const Sce
 // The graphic of an object that pointer routing tries: its first active, enabled graphic that
 // takes raycasts.
 bool FirstRaycastGraphic(const SceneObject& object, const Graphic& graphic) {
+  if (graphic.placement().firstGraphic) return true;
   for (auto& c : object.components()) {
     if (c.get() == &graphic) return true;
     auto* g = detail::ComponentCast<Graphic>::From(c.get());
@@ -78,18 +79,21 @@ bool FirstRaycastGraphic(const SceneObject& object, const Graphic& graphic) {
   return false;
 }
 
+// Whether a graphic sits on a screen-space canvas with an enabled raycaster: the cheap test,
+// from the graphic's kept placement, that rules out most graphics (world-space labels).
+bool OnRaycastCanvas(const Graphic::Placement& place) {
+  return place.canvas && place.raycaster && place.raycaster->enabled() &&
+         place.rootCanvas->renderMode != RenderMode::WorldSpace;
+}
+
 bool TakesRaycasts(SceneObject& object, const Graphic& graphic, glm::vec2 point, int& order) {
-  Canvas* canvas = Canvas::Of(object);
-  if (!canvas) return false;
-  auto* raycaster = canvas->GetComponent<GraphicRaycaster>();
-  if (!raycaster || !raycaster->enabled()) return false;
-  if (canvas->rootCanvas()->renderMode == RenderMode::WorldSpace) return false;
-  if (raycaster->ignoreReversedGraphics &&
+  const Graphic::Placement& place = graphic.placement();
+  if (place.raycaster->ignoreReversedGraphics &&
       glm::dot(object.transform().forward(), glm::vec3(0, 0, 1)) <= 0.0f)
     return false;
   if (!CanvasGroup::AllowsRaycasts(object)) return false;
   if (!graphic.Raycast(point)) return false;
-  order = canvas->sortingCanvas()->sortingOrder;
+  order = place.canvas->sortingCanvas()->sortingOrder;
   return true;
 }
 
@@ -137,7 +141,7 @@ void EventSystem::RaycastAll(glm::vec2 point, std::vector<RaycastResult>& result
   results.clear();
   const SceneManager& scenes = gameObject().scenes();
   for (Graphic* g : Graphic::All()) {
-    if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+    if (!g->raycastTarget || !OnRaycastCanvas(g->placement()) || !g->isActiveAndEnabled()) continue;
     SceneObject& o = g->gameObject();
     if (&o.scenes() != &scenes || SceneIndex(scenes, o.scene()) < 0) continue;
     if (!FirstRaycastGraphic(o, *g)) continue;

@@ -37,7 +37,27 @@ RectTransform* Graphic::rectTransform() const {
 }
 
 Canvas* Graphic::canvas() const {
-  return Canvas::Of(gameObject());
+  return placement().canvas;
+}
+
+const Graphic::Placement& Graphic::placement() const {
+  const uint64_t serial = SceneObject::structureSerial();
+  if (placementSerial_ == serial) return placement_;
+  placementSerial_ = serial;
+  SceneObject& object = gameObject();
+  placement_.canvas = Canvas::Of(object);
+  placement_.rootCanvas = placement_.canvas ? placement_.canvas->rootCanvas() : nullptr;
+  placement_.raycaster =
+      placement_.canvas ? placement_.canvas->GetComponent<GraphicRaycaster>() : nullptr;
+  placement_.firstGraphic = false;
+  for (auto& c : object.components()) {
+    if (c.get() == this) {
+      placement_.firstGraphic = true;
+      break;
+    }
+    if (detail::ComponentCast<Graphic>::From(c.get())) break;
+  }
+  return placement_;
 }
 
 float Graphic::DrawnAlpha() const {

@@ -12,6 +12,7 @@
 namespace platform {
 
 class Canvas;
+class GraphicRaycaster;
 class RectTransform;
 
 class Graphic : public Behaviour {
@@ -37,8 +38,21 @@ class Graphic : public Behaviour {
   // straight down the view axis as an overlay canvas is.
   virtual bool Raycast(glm::vec2 screenPoint) const;
 
+  // Where pointer routing finds this graphic: answers that depend only on the shape of the trees
+  // (parents, components, which behaviours are enabled), kept until SceneObject::structureSerial
+  // moves on, so that a frame's raycast does not walk up from every graphic again.
+  struct Placement {
+    Canvas* canvas = nullptr;               // the nearest enabled canvas (canvas())
+    Canvas* rootCanvas = nullptr;           // that canvas's root canvas
+    GraphicRaycaster* raycaster = nullptr;  // the canvas's first GraphicRaycaster
+    bool firstGraphic = false;              // no other graphic before this one on its object
+  };
+  const Placement& placement() const;
+
  private:
   size_t allSlot_ = 0;  // index in All()
+  mutable Placement placement_;
+  mutable uint64_t placementSerial_ = 0;  // structureSerial placement_ was read at; 0: never
 };
 
 }  // namespace platform

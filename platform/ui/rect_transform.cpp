@@ -23,8 +23,27 @@ uint64_t rectChanges = 0;
 // --- Geometry ---
 
 RectTransform* RectTransform::parentRectTransform() const {
-  Transform* parent = transform().parent();
-  return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+  const uint64_t serial = SceneObject::structureSerial();
+  if (parentSerial_ != serial) {
+    parentSerial_ = serial;
+    Transform* parent = transform().parent();
+    parentRect_ = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+  }
+  return parentRect_;
+}
+
+RectTransform* RectTransform::ChildRect(size_t index) const {
+  const std::vector<Transform*>& children = transform().children();
+  const uint64_t serial = SceneObject::structureSerial();
+  if (childrenSerial_ != serial) {
+    childrenSerial_ = serial;
+    children_.clear();
+    for (const Transform* child : children)
+      children_.push_back({child, child->gameObject().GetComponent<RectTransform>()});
+  }
+  if (index < children_.size() && children_[index].child == children[index])
+    return children_[index].rect;
+  return children[index]->gameObject().GetComponent<RectTransform>();
 }
 
 Rect RectTransform::ParentRect() const {
@@ -149,7 +168,7 @@ void RectTransform::PropagateChange() {
   if (!CheckDimensions() || !self) return;
   // Children hang on this rectangle: move them, and carry on where their own size changed.
   for (size_t i = 0; self && i < transform().children().size(); ++i) {
-    if (auto* r = transform().children()[i]->gameObject().GetComponent<RectTransform>()) {
+    if (auto* r = ChildRect(i)) {
       r->Sync();
       r->PropagateChange();
     }
@@ -165,7 +184,7 @@ void RectTransform::UpdateTree(const Rect& parentRect) {
   Rect own = RectIn(parentRect);
   uint64_t seen = changesBefore;
   for (size_t i = 0; self && i < transform().children().size(); ++i) {
-    auto* r = transform().children()[i]->gameObject().GetComponent<RectTransform>();
+    auto* r = ChildRect(i);
     if (!r) continue;
     if (rectChanges != seen) {
       own = rect();

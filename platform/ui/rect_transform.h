@@ -19,6 +19,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -110,6 +112,18 @@ class RectTransform : public Component {
   // The rect at the last dimension check.
   mutable bool checked_ = false;
   mutable Rect lastRect_;
+
+  // The rectangles of the parent and of the children, kept while SceneObject::structureSerial
+  // stays the same (parents and components unchanged), so that the walks need no component
+  // lookups; a child is checked against the kept one at its index (siblings may be reordered).
+  RectTransform* ChildRect(size_t index) const;
+  mutable uint64_t parentSerial_ = 0, childrenSerial_ = 0;  // 0: never read
+  mutable RectTransform* parentRect_ = nullptr;
+  struct KeptChild {
+    const Transform* child;
+    RectTransform* rect;
+  };
+  mutable std::vector<KeptChild> children_;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <deque>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/base/installed.h"
 #include "platform/content/asset_database.h"
@@ -370,6 +371,33 @@ class TemplateChecker {
   std::vector<CheckJob> jobs_;
 };
 
+// What a copy reads from one node of a template: the same for every copy, so it is read on the
+// first and kept by the template (the template was checked in full when it was loaded; a node is
+// kept only once it was read without fault). Places are the ones messages name.
+struct NodeReading {
+  NodeProps props;
+  std::vector<ComponentEntry> components;
+  std::vector<std::string> componentWhere;  // "<node>.components[i]"
+  std::vector<std::string> childWhere;      // "<node>.children[i]"
+  std::vector<OverrideEntry> overrides;
+  std::vector<std::string> overrideWhere;  // "<node>.overrides[i]"
+};
+
+}  // namespace
+
+struct NodeReadings {
+  std::unordered_map<const Json*, NodeReading> nodes;
+};
+
+void NodeReadingsDeleter::operator()(NodeReadings* readings) const {
+  delete readings;
+}
+
+namespace {
+
+// The readings a template keeps (made on first use).
+NodeReadings& ReadingsOf(const Template& t);
+
 // ----- Building --------------------------------------------------------------------------
 
 struct BuildScope {
@@ -426,10 +454,19 @@ class TreeBuilder {
       if (SceneObject* o = handle.get()) scenes_.lifecycle().DestroyImmediate(o);
   }
 
+  // `owner` is the template whose tree holds `node` (null for a scene file): its readings of the
+  // node are used when it has them, and made when not.
   SceneObject* Node(const Json& node, const std::string& where, Transform* parent, Scene* scene,
-                    const BuildScope* scope, bool isScopeRoot) {
+                    const BuildScope* scope, bool isScopeRoot, const Template* owner) {
     TreeContext c(where, db_);
-    NodeProps p = ReadNode(node, c);
+    const NodeReading* kept = nullptr;
+    if (owner) {
+      auto& nodes = ReadingsOf(*owner).nodes;
+      if (auto it = nodes.find(&node); it != nodes.end()) kept = &it->second;
+    }
+    NodeReading fresh;
+    if (!kept) fresh.props = ReadNode(node, c);
+    const NodeProps& p = kept ? kept->props : fresh.props;
     SceneObject* object = nullptr;
     if (p.templatePath) {
       auto member = c.Member("template");
@@ -440,7 +477,8 @@ class TreeBuilder {
           std::make_unique<JsonPlacesScope>(nested.file(), nested.tree(), nested.places()));
       scopes_.push_back({});
       BuildScope* nestedScope = &scopes_.back();
-      object = Node(nested.tree(), nested.file() + ": (root)", parent, scene, nestedScope, true);
+      object = Node(nested.tree(), nested.file() + ": (root)", parent, scene, nestedScope, true,
+                    &nested);
       nestedScope->root = object;
       if (!nested.tree().contains("name")) object->SetName(nested.name());
     } else {
@@ -452,7 +490,14 @@ class TreeBuilder {
     if (isScopeRoot && !p.templatePath && scope && !scope->roots)
       const_cast<BuildScope*>(scope)->root = object;
     if (p.name) object->SetName(*p.name);
-    c.referrerObject = PathOf(*object, scope);
+    // Messages name the object; a kept reading cannot fail, so the path is made only for the
+    // faults that remain possible.
+    auto failAt = [&](const std::string& place, const std::string& what) {
+      TreeContext at(place, db_);
+      at.referrerObject = PathOf(*object, scope);
+      at.FailReference(what);
+    };
+    if (!kept) c.referrerObject = PathOf(*object, scope);
     if (p.active) object->SetActive(*p.active);
     if (p.layer) object->layer = *p.layer;
     if (p.tag) object->tag = *p.tag;
@@ -462,36 +507,47 @@ class TreeBuilder {
     if (p.scale) t.SetLocalScale(*p.scale);
     if (p.components) {
       for (size_t i = 0; i < p.components->size(); ++i) {
-        auto s1 = c.Member("components");
-        auto s2 = c.Index(i);
-        ComponentEntry e = ReadComponent((*p.components)[i], c);
+        if (!kept) {
+          auto s1 = c.Member("components");
+          auto s2 = c.Index(i);
+          fresh.components.push_back(ReadComponent((*p.components)[i], c));
+          fresh.componentWhere.push_back(c.where());
+        }
+        const ComponentEntry& e = kept ? kept->components[i] : fresh.components[i];
+        const std::string& at = kept ? kept->componentWhere[i] : fresh.componentWhere[i];
         std::unique_ptr<Object> made = e.type->factory();
         auto* component = dynamic_cast<Component*>(made.get());
-        if (!component) c.Fail(e.type->fullName + " did not make a component");
+        if (!component) LoadContext(at).Fail(e.type->fullName + " did not make a component");
         made.release();
         object->AddComponent(std::unique_ptr<Component>(component));
         if (e.enabled)
-          if (auto* b = dynamic_cast<Behaviour*>(component)) b->SetEnabled(*e.enabled);
-        if (e.fields)
-          jobs_.push_back({component, e.type, e.fields, c.where() + ".fields", object, scope});
-        built_.push_back({component, e.type, nullptr, c.where(), object, scope});
+          if (auto* b = component->AsBehaviour()) b->SetEnabled(*e.enabled);
+        if (e.fields) jobs_.push_back({component, e.type, e.fields, at + ".fields", object, scope});
+        built_.push_back({component, e.type, nullptr, at, object, scope});
       }
     }
     if (p.children) {
-      for (size_t i = 0; i < p.children->size(); ++i)
-        Node((*p.children)[i], where + ".children[" + std::to_string(i) + "]", &t, scene, scope,
-             false);
+      if (!kept) fresh.childWhere.reserve(p.children->size());
+      for (size_t i = 0; i < p.children->size(); ++i) {
+        if (!kept) fresh.childWhere.push_back(where + ".children[" + std::to_string(i) + "]");
+        Node((*p.children)[i], kept ? kept->childWhere[i] : fresh.childWhere[i], &t, scene, scope,
+             false, owner);
+      }
     }
     if (p.overrides) {
       for (size_t i = 0; i < p.overrides->size(); ++i) {
-        auto s1 = c.Member("overrides");
-        auto s2 = c.Index(i);
-        OverrideEntry e = ReadOverride((*p.overrides)[i], c);
+        if (!kept) {
+          auto s1 = c.Member("overrides");
+          auto s2 = c.Index(i);
+          fresh.overrides.push_back(ReadOverride((*p.overrides)[i], c));
+          fresh.overrideWhere.push_back(c.where());
+        }
+        const OverrideEntry& e = kept ? kept->overrides[i] : fresh.overrides[i];
+        const std::string& at = kept ? kept->overrideWhere[i] : fresh.overrideWhere[i];
         SceneObject* target = object;
         if (!IsRootPath(e.path)) {
           Transform* found = t.Find(e.path);
-          if (!found)
-            c.FailReference("no object at path " + QuoteText(e.path) + " in the instance");
+          if (!found) failAt(at, "no object at path " + QuoteText(e.path) + " in the instance");
           target = &found->gameObject();
         }
         if (!e.component) continue;
@@ -502,22 +558,32 @@ class TreeBuilder {
             break;
           }
         if (!component)
-          c.FailReference("object " + QuoteText(e.path) + " has no " + e.component->fullName);
+          failAt(at, "object " + QuoteText(e.path) + " has no " + e.component->fullName);
         if (e.enabled)
-          if (auto* b = dynamic_cast<Behaviour*>(component)) b->SetEnabled(*e.enabled);
+          if (auto* b = component->AsBehaviour()) b->SetEnabled(*e.enabled);
         if (e.fields)
-          jobs_.push_back({component, e.component, e.fields, c.where() + ".fields", target, scope});
+          jobs_.push_back({component, e.component, e.fields, at + ".fields", target, scope});
       }
     }
+    if (owner && !kept) ReadingsOf(*owner).nodes.emplace(&node, std::move(fresh));
     return object;
   }
 
   // The second pass: every object and component exists, so references resolve.
   void WriteFields() {
+    // The jobs of one object come one after the other: its path (for messages) is made once.
+    const SceneObject* pathObject = nullptr;
+    const BuildScope* pathScope = nullptr;
+    std::string path;
     for (const BuildJob& job : jobs_) {
       TreeContext c(job.where, db_);
       c.scope = job.scope;
-      c.referrerObject = PathOf(*job.object, job.scope);
+      if (job.object != pathObject || job.scope != pathScope) {
+        pathObject = job.object;
+        pathScope = job.scope;
+        path = PathOf(*job.object, job.scope);
+      }
+      c.referrerObject = path;
       void* self = job.type->Cast(*job.component);
       // In registration order, whatever the file's order: a setter may rely on earlier fields.
       for (const FieldInfo* field : job.type->authoredFields()) {
@@ -531,13 +597,14 @@ class TreeBuilder {
     }
     // The whole copy is in place: the checks that look at more than one field.
     for (const BuildJob& job : built_) {
-      TreeContext c(job.where, db_);
-      c.referrerObject = PathOf(*job.object, job.scope);
       for (const TypeInfo* type = job.type; type;
            type = type->baseTypes().empty() ? nullptr : type->baseTypes().front()) {
         if (!type->builtCheck) continue;
-        if (const std::string what = type->builtCheck(*job.component); !what.empty())
+        if (const std::string what = type->builtCheck(*job.component); !what.empty()) {
+          TreeContext c(job.where, db_);
+          c.referrerObject = PathOf(*job.object, job.scope);
           c.FailReference(what);
+        }
       }
     }
   }
@@ -589,9 +656,19 @@ std::unique_ptr<ShadowNode> ShadowNode::Clone() const {
 }
 
 struct TemplateAccess {
+  static NodeReadings& Readings(const Template& t) {
+    if (!t.readings_) t.readings_.reset(new NodeReadings);
+    return *t.readings_;
+  }
   static ShadowNode* Shadow(const Template& t) { return t.shadow_.get(); }
   static void SetShadow(Template& t, std::unique_ptr<ShadowNode> s) { t.shadow_ = std::move(s); }
 };
+
+namespace {
+NodeReadings& ReadingsOf(const Template& t) {
+  return TemplateAccess::Readings(t);
+}
+}  // namespace
 
 std::unique_ptr<ShadowNode> TemplateChecker::TemplateShadowClone(const Template& t,
                                                                  LoadContext& c) {
@@ -623,7 +700,7 @@ SceneObject* BuildTemplate(const Template& source, Transform* parent, Scene* sce
   builder.scopes_.push_back({});
   BuildScope* scope = &builder.scopes_.back();
   SceneObject* root =
-      builder.Node(source.tree(), source.file() + ": (root)", parent, scene, scope, true);
+      builder.Node(source.tree(), source.file() + ": (root)", parent, scene, scope, true, &source);
   if (!source.tree().contains("name")) root->SetName(source.name());
   builder.WriteFields();
   builder.Keep();
@@ -649,7 +726,7 @@ void BuildScene(const Json& sceneFile, const std::string& file, Scene& into,
   const BuildScope* scope = &builder.scopes_.back();
   for (size_t i = 0; i < objects.size(); ++i)
     roots.push_back(builder.Node(objects[i], file + ": objects[" + std::to_string(i) + "]", nullptr,
-                                 &into, scope, false));
+                                 &into, scope, false, nullptr));
   builder.WriteFields();
   builder.Keep();
 }

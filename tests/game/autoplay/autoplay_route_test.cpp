@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/crowd_scene.h"
 #include "game/track/block.h"
@@ -46,6 +47,65 @@ TEST(AutoplayRouteArithmetic, ModesHaveNames) {
   EXPECT_EQ(mode, AutoplayMode::Best);
   EXPECT_FALSE(ParseAutoplayMode("random", mode));
   EXPECT_STREQ(AutoplayModeName(AutoplayMode::Worst), "worst");
+}
+
+// The lanes cut from the points where spans start and stop being touched must be the lanes a
+// search trying every step finds (the float x of each step, the runs, the spans touched).
+TEST(AutoplayRouteLanes, CutAtTheSpansEdgesAsAStepByStepSearchFindsThem) {
+  auto stepByStep = [](const std::vector<LaneSpan>& spans, float limit, float half) {
+    std::vector<Lane> lanes;
+    long previous = -2;
+    for (float x = -limit; x <= limit + 1e-4f; x += 0.05f) {
+      long touched = -1;
+      for (size_t i = 0; i < spans.size(); ++i)
+        if (x + half >= spans[i].minX && x - half <= spans[i].maxX)
+          touched = touched == -1 ? static_cast<long>(i) : -3;
+      if (touched == -3) {
+        previous = -2;
+      } else if (touched == previous) {
+        lanes.back().to = x;
+      } else {
+        lanes.push_back({x, x, touched});
+        previous = touched;
+      }
+    }
+    return lanes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<LaneSpan> spans;
+    float limit, half;
+  };
+  const Case cases[] = {
+      {"nothing", {}, 4.5f, 0.3f},
+      {"a gate pair with a gap", {{-5.0f, -0.4f}, {0.4f, 5.0f}}, 4.5f, 0.3f},
+      {"a pair that meets: no free lane", {{-5.0f, 0.0f}, {0.0f, 5.0f}}, 4.5f, 0.3f},
+      {"a lone gate on the left", {{-5.0f, -0.9f}}, 4.5f, 0.25f},
+      {"edges on the tried x", {{-1.05f, -0.15f}, {0.2f, 1.0f}}, 3.0f, 0.25f},
+      {"a row of five blocks",
+       {{-4, -2.2f}, {-2, -0.2f}, {0, 1.8f}, {2, 3.8f}, {4, 5.8f}},
+       4.0f,
+       0.35f},
+      {"overlapping spans", {{-2, 1}, {-1, 2}, {0.5f, 0.6f}}, 4.0f, 0.1f},
+      {"a span past the limit", {{7, 9}}, 4.0f, 0.3f},
+      {"a span wider than the track", {{-9, 9}}, 4.0f, 0.3f},
+      {"no width", {{-1, -1}, {1, 1}}, 2.0f, 0.0f},
+      {"a span of no width on the first x", {{-2, -2}}, 2.0f, 0.0f},
+      {"a span of no width on the last x", {{1.5f, 1.5f}}, 1.5f, 0.0f},
+      {"no room to try", {{-1, 1}}, -1.0f, 0.3f},
+  };
+  std::vector<Lane> lanes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FindLanes(c.spans, c.limit, c.half, lanes);
+    const std::vector<Lane> expected = stepByStep(c.spans, c.limit, c.half);
+    ASSERT_EQ(lanes.size(), expected.size());
+    for (size_t i = 0; i < lanes.size(); ++i) {
+      EXPECT_EQ(lanes[i].from, expected[i].from) << "lane " << i;
+      EXPECT_EQ(lanes[i].to, expected[i].to) << "lane " << i;
+      EXPECT_EQ(lanes[i].span, expected[i].span) << "lane " << i;
+    }
+  }
 }
 
 // A gate pair (or a lone gate) 20 units ahead of a crowd of a given head count.

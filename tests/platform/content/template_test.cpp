@@ -6,6 +6,7 @@
 
 #include "content_fixture.h"
 #include "platform/content/asset_database.h"
+#include "platform/reflection/type_registry.h"
 #include "platform/scene/transform.h"
 
 namespace content_test {
@@ -162,6 +163,47 @@ TEST_F(TemplateTest, CopyRefusedWhileBuildingLeavesNothing) {
       << log.lines()[0].message;
   EXPECT_EQ(Instantiate(*t), nullptr);
   EXPECT_EQ(CountObjects(), before) << "nor as a root";
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[1].message, log.lines()[0].message) << "the same place named again";
+}
+
+// A build reads the template's nodes once and keeps what it read for the next copies: every
+// later copy must be the first one again (objects, placement, components, enabled flags, fields
+// written by the copy, nested instances and their overrides).
+TEST_F(TemplateTest, EveryCopyIsTheFirstOneAgain) {
+  auto describe = [](SceneObject& root) {
+    std::string out;
+    root.VisitDepthFirst(true, [&](const SceneObject& o) {
+      const platform::Transform& t = o.transform();
+      out += o.name() + (o.activeSelf() ? "" : " (inactive)") + " layer " +
+             std::to_string(o.layer) + " " + o.tag + " at " + std::to_string(t.localPosition().x) +
+             "," + std::to_string(t.localPosition().y) + "," + std::to_string(t.localPosition().z) +
+             " scale " + std::to_string(t.localScale().x) + " children " +
+             std::to_string(t.childCount()) + ":";
+      for (auto& c : o.components()) {
+        out += " " + platform::TypeRegistry::Global().FullNameOf(*c);
+        if (const platform::Behaviour* b = c->AsBehaviour(); b && !b->enabled()) out += " (off)";
+        if (auto* m = dynamic_cast<const Mover*>(c.get()))
+          out += " speed " + std::to_string(m->speed) + " count " + std::to_string(m->count);
+        if (auto* g = dynamic_cast<const Gate*>(c.get()))
+          out += " value " + std::to_string(g->value) + " label " + g->label;
+      }
+      out += "\n";
+      return true;
+    });
+    return out;
+  };
+  // A template of its own, never copied before.
+  const auto crowd = Template::FromJson(Crowd().tree(), Crowd().file(), Assets());
+  SceneObject* first = Instantiate(*crowd);
+  ASSERT_NE(first, nullptr);
+  const std::string expected = describe(*first);
+  EXPECT_NE(expected.find("FirstGate"), std::string::npos);
+  for (int copy = 2; copy <= 3; ++copy) {
+    SceneObject* again = Instantiate(*crowd);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(describe(*again), expected) << "copy " << copy;
+  }
 }
 
 TEST_F(TemplateTest, ResourcesByName) {

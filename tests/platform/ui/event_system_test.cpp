@@ -137,6 +137,77 @@ TEST_F(Routing, TopmostReceiverWinsThePress) {
   }
 }
 
+// The event system keeps, per graphic, where its canvas and raycaster are: every change to the
+// trees between two taps must show in the second tap as it would in a UI built that way.
+TEST_F(Routing, ChangesBetweenTapsShowInTheNextTap) {
+  // "B" on canvas "Top" (sorting 10) over "A"; "Hidden" on top of both, on a canvas without a
+  // raycaster ("Deaf", sorting 50).
+  struct Tiers {
+    Stage& t;
+    SceneObject* b;
+    Canvas* top;
+    Canvas* deaf;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Tiers&)> change;
+    std::vector<std::string> expected;  // events of the tap after the change
+  };
+  const std::vector<std::string> a{"down A", "up A", "click A"};
+  const Case cases[] = {
+      {"the top receiver moved under a world-space canvas",
+       [](Tiers& s) {
+         Canvas* world = s.t.ui.MakeCanvas("World", 20);
+         world->renderMode = RenderMode::WorldSpace;
+         s.b->transform().SetParent(&world->transform(), false);
+       },
+       a},
+      {"its canvas disabled", [](Tiers& s) { s.top->SetEnabled(false); }, a},
+      {"its raycaster destroyed",
+       [](Tiers& s) { s.t.ui.engine.DestroyImmediate(s.top->GetComponent<GraphicRaycaster>()); },
+       a},
+      {"its raycaster disabled",
+       [](Tiers& s) { s.top->GetComponent<GraphicRaycaster>()->SetEnabled(false); }, a},
+      {"its canvas turned to world space",
+       [](Tiers& s) { s.top->renderMode = RenderMode::WorldSpace; }, a},
+      {"a raycaster added to the deaf canvas above",
+       [](Tiers& s) { s.deaf->gameObject().AddComponent<GraphicRaycaster>(); },
+       {"down Hidden", "up Hidden", "click Hidden"}},
+      {"its object deactivated", [](Tiers& s) { s.b->SetActive(false); }, a},
+      {"its image disabled", [](Tiers& s) { s.b->GetComponent<Image>()->SetEnabled(false); }, a},
+      {"its image no target, a second image after it",
+       [](Tiers& s) {
+         s.b->GetComponent<Image>()->raycastTarget = false;
+         s.b->AddComponent<Image>();
+       },
+       {"down B", "up B", "click B"}},
+      {"a nested canvas on it sorted below",
+       [](Tiers& s) {
+         Canvas* nested = s.b->AddComponent<Canvas>();
+         nested->overrideSorting = true;
+         nested->sortingOrder = -5;
+         s.b->AddComponent<GraphicRaycaster>();
+       },
+       a},
+  };
+  const Rect area{400, 400, 200, 200};
+  for (const Case& c : cases) {
+    Stage t;
+    t.Receiver("A", area);
+    Canvas* top = t.ui.MakeCanvas("Top", 10);
+    Recorder* b = t.Receiver("B", area, &top->gameObject());
+    Canvas* deaf = t.ui.MakeCanvas("Deaf", 50, false);
+    t.Receiver("Hidden", area, &deaf->gameObject());
+    t.ui.Tap({500, 500});
+    EXPECT_EQ(t.log, (std::vector<std::string>{"down B", "up B", "click B"})) << c.name;
+    t.log.clear();
+    Tiers tiers{t, &b->gameObject(), top, deaf};
+    c.change(tiers);
+    t.ui.Tap({500, 500});
+    EXPECT_EQ(t.log, c.expected) << c.name;
+  }
+}
+
 TEST_F(Routing, ClickNeedsTheReleaseOverThePressedObject) {
   Receiver("A", {0, 0, 100, 100});
   Receiver("B", {200, 0, 100, 100});

@@ -1,6 +1,8 @@
 // Rectangle arithmetic: anchors, offsets, pivot, size delta and the transform they drive.
 #include "platform/ui/rect_transform.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
@@ -219,6 +221,77 @@ TEST_F(RectTransformTest, ReparentingKeepsTheWorldPlaceAndFollowsTheNewParent) {
   b->SetSizeDelta({200, 200});
   ExpectVec(child->anchoredPosition(), {-1150, -150}, "anchoredPosition after the parent's resize");
   EXPECT_EQ(child->transform().position(), glm::vec3(-50, -50, 0));
+}
+
+// Rectangles keep their parent's and children's rectangles between walks: after each change to
+// the trees, a resize of "Top" (a stretched child "Kid" under it, read once before the change)
+// must reach exactly the rectangles a fresh tree would.
+TEST_F(RectTransformTest, KeptParentsAndChildrenFollowEveryChangeOfTheTrees) {
+  struct Tree {
+    RectTransform* top;
+    RectTransform* kid;
+    RectTransform* other;  // a second parent, 400 x 50
+    SceneObject* plain;    // an object without a rectangle under "Top"
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Tree&, Engine&)> change;
+    std::function<RectTransform*(Tree&)> watched;  // whose size is checked after the resize
+    glm::vec2 size;
+    bool underTop = true;  // the resize moves it
+  };
+  auto stretch = [](RectTransform* r) {
+    r->SetAnchorMin({0, 0});
+    r->SetAnchorMax({1, 1});
+    r->SetSizeDelta({0, 0});
+    r->SetAnchoredPosition({0, 0});
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Tree&, Engine&) {}, [](Tree& t) { return t.kid; }, {200, 100}},
+      {"the kid moved under the other parent",
+       [](Tree& t, Engine&) { t.kid->transform().SetParent(&t.other->transform(), false); },
+       [](Tree& t) { return t.kid; },
+       {400, 50},
+       false},
+      {"a rectangle added to a plain child",
+       [&](Tree& t, Engine&) { stretch(t.plain->AddComponent<RectTransform>()); },
+       [](Tree& t) { return t.plain->GetComponent<RectTransform>(); },
+       {200, 100}},
+      {"the kid's rectangle destroyed and made again",
+       [&](Tree& t, Engine& e) {
+         SceneObject& kid = t.kid->gameObject();
+         e.DestroyImmediate(t.kid);
+         t.kid = kid.AddComponent<RectTransform>();
+         stretch(t.kid);
+       },
+       [](Tree& t) { return t.kid; },
+       {200, 100}},
+      {"the kid put before its siblings",
+       [](Tree& t, Engine&) { t.kid->transform().SetAsFirstSibling(); },
+       [](Tree& t) { return t.kid; },
+       {200, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tree t;
+    t.top = Parent({100, 100});
+    t.plain = engine.CreateObject("Plain");
+    t.plain->transform().SetParent(&t.top->transform(), false);
+    t.kid = Make("Kid", t.top);
+    stretch(t.kid);
+    t.other = Parent({400, 50});
+    t.top->ForceUpdateRectTransforms();  // every rectangle read once
+    t.kid->GetWorldCorners();
+    c.change(t, engine);
+    t.top->SetSizeDelta({200, 100});
+    RectTransform* watched = c.watched(t);
+    // The resize moved the watched rectangle's transform: its lower-left corner sits on its
+    // parent's, read from the transform alone.
+    const glm::vec3 corner = watched->transform().localPosition();
+    if (c.underTop)
+      ExpectVec(glm::vec2(corner) - watched->pivot() * c.size, glm::vec2(0), "lower-left corner");
+    ExpectVec(watched->rect().size(), c.size, "size");
+  }
 }
 
 }  // namespace
