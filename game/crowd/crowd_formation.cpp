@@ -174,10 +174,11 @@ void CrowdFormation::Walk(const glm::vec3& pRootPosition,
   for (std::size_t i = 0; i < total; ++i) {
     if (i + AHEAD < total) {
       _followers[i + AHEAD].Prefetch();
-      // From the position to the parent: two lines when the transform straddles them.
+      // What the walk reads and writes of a transform, from its local position to its parent
+      // pointer, lies within its first 64 bytes: two lines when the transform straddles them.
       const auto* transform = reinterpret_cast<const char*>(_walkers[i + AHEAD].transform);
       __builtin_prefetch(transform, 1);
-      __builtin_prefetch(transform + sizeof(platform::Transform) - 1, 1);
+      __builtin_prefetch(transform + 63, 1);
     }
     // Followers destroyed by something else than the crowd drop out, and their transforms with
     // them, before anything reads those.

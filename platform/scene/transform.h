@@ -102,8 +102,9 @@ class Transform {
   }
   void InvalidateWorld();
 
-  // The local values and the world matrix's validity first, side by side: a walk that sets
-  // many transforms a frame touches this much of each.
+  // The local values and the world matrix's validity first, side by side, and the parent
+  // pointer within the first 64 bytes: a walk that sets many transforms a frame touches this
+  // much of each (the crowd's walk fetches it ahead).
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
