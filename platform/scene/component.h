@@ -50,6 +50,9 @@ class Behaviour : public Component {
   // Runs OnEnable or OnDisable when the change matters (the object is active).
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
+  // The engine's per-frame steps reach this behaviour now: enabled on an active object, and
+  // started. Read from the behaviour alone, for drivers that step many in a pass of their own.
+  bool receivesSteps() const { return enableCalled_ && started_; }
 
   // The first step runs inside this call. The routine stops when this behaviour is destroyed or
   // its object deactivated.
