@@ -12,6 +12,7 @@
 #include "platform/content/template.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/presentation/animator.h"
 #include "platform/scene/behaviour_lifecycle.h"
 #include "platform/scene/routine_runner.h"
 #include "platform/scene/transform.h"
@@ -42,9 +43,23 @@ int CrowdFormation::Add(const platform::Template& pTemplate, int pCount, const P
   return added;
 }
 
-CrowdFormation::Walker CrowdFormation::WalkerOf(Player_Character& pFollower) {
-  return {&pFollower.transform(), pFollower.offset(), pFollower.speed(), pFollower.zSpeed,
-          pFollower.rotationSpeed};
+CrowdFormation::Walker CrowdFormation::WalkerOf(Player_Character& pFollower) const {
+  platform::Animator* animator = pFollower.animator();
+  if (animator && _drivesClocks) animator->SetClockDriven(true);
+  return {&pFollower.transform(),
+          pFollower.offset(),
+          pFollower.speed(),
+          pFollower.zSpeed,
+          pFollower.rotationSpeed,
+          animator,
+          platform::Handle<platform::Animator>(animator)};
+}
+
+void CrowdFormation::DriveClocks(bool pDrive) {
+  if (_drivesClocks == pDrive) return;
+  _drivesClocks = pDrive;
+  for (const Walker& walker : _walkers)
+    if (platform::Animator* animator = walker.animator.get()) animator->SetClockDriven(pDrive);
 }
 
 void CrowdFormation::Erase(std::size_t pIndex) {
@@ -174,10 +189,19 @@ void CrowdFormation::Walk(const glm::vec3& pRootPosition,
   for (std::size_t i = 0; i < total; ++i) {
     if (i + AHEAD < total) {
       _followers[i + AHEAD].Prefetch();
-      // From the position to the parent: two lines when the transform straddles them.
+      // What the walk reads and writes of a transform, from its local position to its parent
+      // pointer, lies within its first 64 bytes: two lines when the transform straddles them.
       const auto* transform = reinterpret_cast<const char*>(_walkers[i + AHEAD].transform);
       __builtin_prefetch(transform, 1);
-      __builtin_prefetch(transform + sizeof(platform::Transform) - 1, 1);
+      __builtin_prefetch(transform + 63, 1);
+      if (_drivesClocks) {
+        // The animator's handle, its flags and its clock: two lines of the object.
+        const Walker& ahead = _walkers[i + AHEAD];
+        ahead.animator.Prefetch();
+        const auto* animator = reinterpret_cast<const char*>(ahead.animatorAddress);
+        __builtin_prefetch(animator + 48, 1);
+        __builtin_prefetch(animator + 111, 1);
+      }
     }
     // Followers destroyed by something else than the crowd drop out, and their transforms with
     // them, before anything reads those.
@@ -193,9 +217,11 @@ void CrowdFormation::Walk(const glm::vec3& pRootPosition,
           pTurnTo ? Player_Character::LocalLookRotation(*pTurnTo, own) : glm::quat(1, 0, 0, 0);
       Step(walker, pRootPosition, dt, own, pTurnTo ? &ownLook : nullptr);
     }
+    if (_drivesClocks)
+      if (platform::Animator* animator = walker.animator.get()) animator->AdvanceClock();
     if (kept != i) {
       _followers[kept] = std::move(_followers[i]);
-      _walkers[kept] = walker;
+      _walkers[kept] = std::move(_walkers[i]);
     }
     ++kept;
   }
@@ -250,7 +276,7 @@ void CrowdFormation::Reposition(FormationPass pPass, const Place& pPlace) {
     if (!_followers[i]) continue;
     if (kept != i) {
       _followers[kept] = std::move(_followers[i]);
-      _walkers[kept] = _walkers[i];
+      _walkers[kept] = std::move(_walkers[i]);
     }
     ++kept;
   }

@@ -17,6 +17,7 @@
 #include "platform/scene/object.h"
 
 namespace platform {
+class Animator;
 class Collider;
 class Template;
 class Transform;
@@ -68,8 +69,13 @@ class CrowdFormation {
   // turns toward it (Player_Character::TurnedLocalRotation), in one pass over the followers'
   // walk data. The walk gives the same floats as each follower's own Move. Followers destroyed
   // by something else than the crowd drop out of the list here.
+  // The walk also steps every follower's animation clock (Animator::SetClockDriven) while the
+  // formation drives them, as it does from the start: whoever owns the formation walks it every
+  // frame, or hands the clocks back to the engine with DriveClocks(false) (the crowd controller
+  // does when it is disabled).
   void Walk(const glm::vec3& pRootPosition, const Player_Character::ParentFrame& pFrame,
             const std::optional<glm::quat>& pTurnTo = std::nullopt);
+  void DriveClocks(bool pDrive);
 
   // ---- Slots --------------------------------------------------------------------------------
   // The slots in the root's local space, in spiral order, as of the last re-formation.
@@ -105,14 +111,18 @@ class CrowdFormation {
   // and its follow rates (fixed once a member is awake), copied when it joins. Side by side in
   // list order, one per entry of _followers, so that the walk runs through contiguous memory and
   // touches nothing of the follower but its transform.
+  // Its animator, when it has one, is kept both by handle (the walk steps it only while it
+  // lives) and by address (to fetch it ahead).
   struct Walker {
     platform::Transform* transform;
     glm::vec3 offset;
     float xSpeed;
     float zSpeed;
     float rotationSpeed;
+    platform::Animator* animatorAddress;
+    platform::Handle<platform::Animator> animator;
   };
-  static Walker WalkerOf(Player_Character& pFollower);
+  Walker WalkerOf(Player_Character& pFollower) const;
   // One follower's walk (and turn) of the frame, under pFrame, its parent's placement.
   // pLocalLook: the heading in the parent's space, when the followers turn.
   static void Step(const Walker& pWalker, const glm::vec3& pRootPosition, float pDt,
@@ -123,6 +133,7 @@ class CrowdFormation {
 
   std::vector<platform::Handle<Player_Character>> _followers;
   std::vector<Walker> _walkers;
+  bool _drivesClocks = true;
   std::vector<glm::vec3> _slots;
   // Re-formation's working lists, kept so that it allocates nothing once they are large enough.
   std::vector<glm::vec3> _positions;

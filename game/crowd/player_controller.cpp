@@ -123,6 +123,15 @@ void PlayerController::Start() {
   UpdateCharacterCount(1);
 }
 
+// The walk in Update steps the followers' animation clocks; while no walk comes, the engine does.
+void PlayerController::OnEnable() {
+  _formation.DriveClocks(true);
+}
+
+void PlayerController::OnDisable() {
+  _formation.DriveClocks(false);
+}
+
 void PlayerController::OnDestroy() {
   _instance.Unregister(*this);
 }

@@ -106,6 +106,8 @@ class PlayerController : public platform::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

@@ -91,6 +91,10 @@ void Animator::Awake() {
 }
 
 void Animator::Update() {
+  Step();
+}
+
+void Animator::Step() {
   const Clock& clock = clock_ ? *clock_ : gameObject().scenes().clock();
   stateTime_ += clock.deltaTime() * speed;
 }

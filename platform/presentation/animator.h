@@ -31,9 +31,20 @@ struct AnimatorParameter {
 
 class Animator : public Behaviour {
  public:
+  float speed = 1;
+
+ private:
+  // What a frame's step reads and writes, first after the behaviour's own flags, so that a pass
+  // over many animators touches little of each.
+  float stateTime_ = 0;
+  // The scene manager's clock, taken at Awake: a crowd's thousands of animators each step by it
+  // every frame, and reaching it through the object and its scene would cost two more memory
+  // reads apiece.
+  const Clock* clock_ = nullptr;
+
+ public:
   std::string controller;
   std::vector<AnimatorParameter> parameters;
-  float speed = 1;
 
   void SetBool(std::string_view name, bool value);
   void SetFloat(std::string_view name, float value);
@@ -53,18 +64,25 @@ class Animator : public Behaviour {
   float stateTime() const { return stateTime_; }
   int rebindCount() const { return rebindCount_; }
 
+  // For a driver that steps many animators in one pass of its own (a crowd's walk): while driven,
+  // the engine leaves this animator's per-frame step out, and the driver calls AdvanceClock once a
+  // frame instead. The clock then moves at the driver's point of the frame's per-frame steps rather
+  // than at the animator's own turn, by the same float each frame.
+  void SetClockDriven(bool driven) { SetUpdateIdle(driven); }
+  // One frame's step of the clock, as the engine's would be: none while the engine's steps would
+  // not reach this animator (disabled, inactive or not started yet).
+  void AdvanceClock() {
+    if (receivesSteps()) Step();
+  }
+
  protected:
   void Awake() override;
   void Update() override;
 
  private:
   AnimatorParameter* Find(std::string_view name, AnimatorParameterType type, bool warn);
-  float stateTime_ = 0;
+  void Step();
   int rebindCount_ = 0;
-  // The scene manager's clock, taken at Awake: a crowd's thousands of animators each step by it
-  // every frame, and reaching it through the object and its scene would cost two more memory
-  // reads apiece.
-  const Clock* clock_ = nullptr;
 };
 
 }  // namespace platform

@@ -36,10 +36,13 @@ constexpr float kTimeSlack = 1e-5f;
 
 void ParticleSystem::Awake() {
   if (playOnAwake) PlaySelf();
+  // Until a run starts, the per-frame step has nothing to do: the engine leaves it out.
+  SetUpdateIdle(!playing_);
 }
 
 void ParticleSystem::PlaySelf() {
   playing_ = true;
+  SetUpdateIdle(false);
   emitting_ = true;
   runTime_ = 0;
   emittedFor_ = 0;
@@ -51,12 +54,14 @@ void ParticleSystem::StopSelf(bool clear) {
   emitting_ = false;
   if (clear) {
     playing_ = false;
+    SetUpdateIdle(true);
     runTime_ = -1;
   }
 }
 
 void ParticleSystem::Rewind() {
   playing_ = false;
+  SetUpdateIdle(true);
   emitting_ = false;
   runTime_ = -1;
   emittedFor_ = 0;
@@ -101,6 +106,7 @@ void ParticleSystem::Update() {
   // The run is over once nothing is emitting and the last particle has lived its life.
   if (!emitting_ && runTime_ + kTimeSlack >= emittedFor_ + startLifetime) {
     playing_ = false;
+    SetUpdateIdle(true);
     runTime_ = -1;
     switch (stopAction) {
       case ParticleStopAction::None:

@@ -1,6 +1,8 @@
 // Particle effects: authored emission settings that the renderer turns into particles, and the
 // play/stop state that game code drives. A run that does not loop ends after `duration` plus the
-// particles' lifetime; then the stop action runs (Destroy removes the effect's object).
+// particles' lifetime; then the stop action runs (Destroy removes the effect's object). While no
+// run plays, the engine leaves the effect out of its per-frame steps (a crowd's thousands of
+// idle effects cost nothing a frame).
 #pragma once
 
 #include <string>

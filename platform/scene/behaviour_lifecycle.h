@@ -22,6 +22,8 @@ class BehaviourLifecycle {
   // The object's activeInHierarchy changed (by SetActive or a change of parent).
   virtual void OnActivationChanged(SceneObject& object, bool nowActive) = 0;
   virtual void OnBehaviourEnabledChanged(Behaviour& behaviour) = 0;
+  // A behaviour that was idle (Behaviour::SetUpdateIdle) wants its Update calls again.
+  virtual void OnUpdateResumed(Behaviour& behaviour) {}
 
   // --- Asked by the scene model and by content loaders ---
   // While suspended (content being built), adding components runs no callbacks; Activate runs them.

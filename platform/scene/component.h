@@ -50,6 +50,9 @@ class Behaviour : public Component {
   // Runs OnEnable or OnDisable when the change matters (the object is active).
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
+  // The engine's per-frame steps reach this behaviour now: enabled on an active object, and
+  // started. Read from the behaviour alone, for drivers that step many in a pass of their own.
+  bool receivesSteps() const { return enableCalled_ && started_; }
 
   // The first step runs inside this call. The routine stops when this behaviour is destroyed or
   // its object deactivated.
@@ -80,6 +83,13 @@ class Behaviour : public Component {
   // The object's UI rectangle changed size.
   virtual void OnRectTransformDimensionsChange() {}
 
+  // For a behaviour whose Update has nothing to do for a while (an effect that is not playing):
+  // while idle, the engine leaves it out of its per-frame Update calls. Once no longer idle it is
+  // called again from its place in run order, in the same frame when that place is still ahead of
+  // the behaviour being called now, so the calls it receives are the ones it would have received
+  // had it stayed in the list and returned at once while idle.
+  void SetUpdateIdle(bool idle);
+
  private:
   friend class BehaviourRegistry;  // the bookkeeping below and the callbacks above
   friend bool RunsBefore(const Behaviour& a, const Behaviour& b);
@@ -93,10 +103,12 @@ class Behaviour : public Component {
   bool registered_ = false;    // in the bookkeeping's frame lists
   bool pending_ = false;       // waiting to join the run-order list; slot_ indexes the waiting list
   bool startQueued_ = false;   // in the pending first starts, at startSlot_
+  bool updateIdle_ = false;    // SetUpdateIdle(true) is in force
+  bool updateListed_ = false;  // in the bookkeeping's list of Update calls, or joining it
   static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
-  uint8_t missingSteps_ = 0;   // per-frame steps found not overridden
+  uint8_t missingSteps_ = 0;  // per-frame steps found not overridden
   uint64_t creationIndex_ = 0;
-  size_t slot_ = 0;       // index in the bookkeeping's run-order list
+  size_t slot_ = 0;  // index in the bookkeeping's run-order list
   size_t startSlot_ = 0;
   int32_t routineHead_ = -1;  // first slot of the routines hosted here in the routine list
 };

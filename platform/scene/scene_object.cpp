@@ -67,6 +67,13 @@ void Behaviour::SetEnabled(bool value) {
   gameObject().scenes().lifecycle().OnBehaviourEnabledChanged(*this);
 }
 
+void Behaviour::SetUpdateIdle(bool idle) {
+  if (updateIdle_ == idle) return;
+  updateIdle_ = idle;
+  // Going idle costs nothing here: the next walk of the Update calls leaves it out as it passes.
+  if (!idle && registered_) gameObject().scenes().lifecycle().OnUpdateResumed(*this);
+}
+
 bool Behaviour::isActiveAndEnabled() const {
   return enabled_ && gameObject().activeInHierarchy();
 }

@@ -55,7 +55,12 @@ glm::mat4 Transform::localToWorldMatrix() const {
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                             glm::mat4_cast(localRotation_) *
                             glm::scale(glm::mat4(1.0f), localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (parent_) {
+      world_ = parent_->localToWorldMatrix() * local;
+      parent_->childWorldValid_ = true;
+    } else {
+      world_ = local;
+    }
     worldValid_ = true;
   }
   return world_;
@@ -64,6 +69,8 @@ glm::mat4 Transform::localToWorldMatrix() const {
 void Transform::InvalidateWorld() {
   worldValid_ = false;
   ++staleCount_;
+  if (!childWorldValid_) return;
+  childWorldValid_ = false;
   for (Transform* child : children_) child->Moved();
 }
 

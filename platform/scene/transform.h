@@ -102,12 +102,18 @@ class Transform {
   }
   void InvalidateWorld();
 
-  // The local values and the world matrix's validity first, side by side: a walk that sets
-  // many transforms a frame touches this much of each.
+  // The local values and the world matrix's validity first, side by side, and the parent
+  // pointer within the first 64 bytes: a walk that sets many transforms a frame touches this
+  // much of each (the crowd's walk fetches it ahead).
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   mutable bool worldValid_ = false;
+  // Some child computed its world matrix since this transform last invalidated its children:
+  // while it is false, none of them holds a valid one, and invalidating stops here without
+  // visiting them (a crowd's container moves every frame above thousands of children whose
+  // world matrices nobody reads).
+  mutable bool childWorldValid_ = false;
   SceneObject& owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -1,6 +1,8 @@
 #include "platform/engine/internal/behaviour_registry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <iterator>
 
 #include "platform/base/clock.h"
@@ -95,6 +97,18 @@ void BehaviourRegistry::OnBehaviourEnabledChanged(Behaviour& b) {
     CallDisable(b);
 }
 
+void BehaviourRegistry::OnUpdateResumed(Behaviour& b) {
+  // A behaviour waiting to join gets its place when the list is made again.
+  if (!b.registered_ || b.pending_ || b.updateListed_) return;
+  b.updateListed_ = true;
+  const auto slot = static_cast<uint32_t>(b.slot_);
+  resumed_.push_back(slot);
+  if (walkingUpdate_ && slot > walkSlot_) {
+    resumedAhead_.push_back(slot);
+    std::push_heap(resumedAhead_.begin(), resumedAhead_.end(), std::greater<>());
+  }
+}
+
 void BehaviourRegistry::CallEnable(Behaviour& b) {
   b.enableCalled_ = true;
   if (!b.started_ && !b.startQueued_) {
@@ -134,6 +148,8 @@ void BehaviourRegistry::Reserve(size_t count) {
        {&behaviours_, &merged_, &added_, &startQueue_, &startBatch_})
     list->reserve(total);
   for (std::vector<uint32_t>& list : phases_) list.reserve(total);
+  for (std::vector<uint32_t>* list : {&droppedAt_, &resumed_, &updateScratch_, &resumedAhead_})
+    list->reserve(total);
   behaviourStack_.reserve(behaviourStack_.size() + total);
   destroyQueue_.reserve(destroyQueue_.size() + count);
   destroyBatch_.reserve(destroyQueue_.size() + count);
@@ -215,11 +231,53 @@ const std::vector<uint32_t>& BehaviourRegistry::PhaseList(int phase) {
     phaseStale_[phase] = false;
     const uint8_t missing = PhaseBit(phase);
     list.clear();
-    for (size_t i = 0; i < behaviours_.size(); ++i)
-      if (const Behaviour* b = behaviours_[i]; b && !(b->missingSteps_ & missing))
-        list.push_back(static_cast<uint32_t>(i));
+    if (phase == kUpdatePhase) {
+      droppedAt_.clear();
+      resumed_.clear();
+      for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b) continue;
+        b->updateListed_ = !(b->missingSteps_ & missing) && !b->updateIdle_;
+        if (b->updateListed_) list.push_back(static_cast<uint32_t>(i));
+      }
+    } else {
+      for (size_t i = 0; i < behaviours_.size(); ++i)
+        if (const Behaviour* b = behaviours_[i]; b && !(b->missingSteps_ & missing))
+          list.push_back(static_cast<uint32_t>(i));
+    }
   }
   return list;
+}
+
+void BehaviourRegistry::ApplyUpdateListChanges() {
+  if (droppedAt_.empty() && resumed_.empty()) return;
+  if (phasesStale_ || phaseStale_[kUpdatePhase]) {
+    // Made again before the next walk, from every behaviour's state.
+    droppedAt_.clear();
+    resumed_.clear();
+    return;
+  }
+  std::vector<uint32_t>& list = phases_[kUpdatePhase];
+  if (!droppedAt_.empty()) {
+    size_t kept = droppedAt_.front(), next = 0;
+    for (size_t i = kept; i < list.size(); ++i) {
+      if (next < droppedAt_.size() && droppedAt_[next] == i) {
+        ++next;
+        continue;
+      }
+      list[kept++] = list[i];
+    }
+    list.resize(kept);
+    droppedAt_.clear();
+  }
+  if (!resumed_.empty()) {
+    std::sort(resumed_.begin(), resumed_.end());
+    updateScratch_.clear();
+    std::merge(list.begin(), list.end(), resumed_.begin(), resumed_.end(),
+               std::back_inserter(updateScratch_));
+    list.swap(updateScratch_);
+    resumed_.clear();
+  }
 }
 
 uint8_t BehaviourRegistry::PhaseBit(int phase) {
@@ -232,13 +290,35 @@ template <class F>
 void BehaviourRegistry::ForEachStarted(int phase, F&& call) {
   MergeAdded();
   RunPendingStarts();
-  const std::vector<uint32_t>& list = PhaseList(phase);
+  PhaseList(phase);
+  const bool update = phase == kUpdatePhase;
+  if (update) ApplyUpdateListChanges();
+  const std::vector<uint32_t>& list = phases_[phase];
   const uint8_t missing = PhaseBit(phase);
+  const auto callAt = [&](uint32_t slot) {
+    Behaviour* b = behaviours_[slot];
+    if (!b || !b->enableCalled_ || !b->started_) return;
+    if (b->missingSteps_ & missing) {
+      phaseStale_[phase] = true;  // its first call found no step: left out from now on
+      return;
+    }
+    call(*b);
+  };
   // Only nulled while walking: the list and the slots stay as they are until the next phase.
   const size_t count = list.size();
   // Behaviours lie scattered over the heap: each is fetched this many steps ahead of its call,
   // its first three cache lines (the bookkeeping's flags and, mostly, what a step reads).
   constexpr size_t kAhead = 16;
+  walkingUpdate_ = update;
+  // Behaviours resumed during the walk whose place is ahead, called when the walk reaches it.
+  const auto callResumedBefore = [&](uint32_t slot) {
+    while (!resumedAhead_.empty() && resumedAhead_.front() < slot) {
+      std::pop_heap(resumedAhead_.begin(), resumedAhead_.end(), std::greater<>());
+      walkSlot_ = resumedAhead_.back();
+      resumedAhead_.pop_back();
+      if (const Behaviour* b = behaviours_[walkSlot_]; b && !b->updateIdle_) callAt(walkSlot_);
+    }
+  };
   for (size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) {
       // A slot nulled by a removal this frame has nothing to fetch.
@@ -248,13 +328,23 @@ void BehaviourRegistry::ForEachStarted(int phase, F&& call) {
         __builtin_prefetch(ahead + 128);
       }
     }
-    Behaviour* b = behaviours_[list[i]];
-    if (!b || !b->enableCalled_ || !b->started_) continue;
-    if (b->missingSteps_ & missing) {
-      phaseStale_[phase] = true;  // its first call found no step: left out from now on
-      continue;
+    const uint32_t slot = list[i];
+    if (update) {
+      callResumedBefore(slot);
+      walkSlot_ = slot;
+      // An idle behaviour leaves the list as the walk passes it.
+      if (Behaviour* b = behaviours_[slot]; b && b->updateIdle_) {
+        b->updateListed_ = false;
+        droppedAt_.push_back(static_cast<uint32_t>(i));
+        continue;
+      }
     }
-    call(*b);
+    callAt(slot);
+  }
+  if (update) {
+    callResumedBefore(UINT32_MAX);
+    walkingUpdate_ = false;
+    ApplyUpdateListChanges();
   }
 }
 

@@ -36,6 +36,7 @@ class BehaviourRegistry final : public BehaviourLifecycle {
   void OnBehaviourAdded(Behaviour& behaviour) override;
   void OnActivationChanged(SceneObject& object, bool nowActive) override;
   void OnBehaviourEnabledChanged(Behaviour& behaviour) override;
+  void OnUpdateResumed(Behaviour& behaviour) override;
   void SuspendCallbacks() override { ++suspended_; }
   void ResumeCallbacks() override { --suspended_; }
   bool callbacksSuspended() const override { return suspended_ > 0; }
@@ -76,6 +77,10 @@ class BehaviourRegistry final : public BehaviourLifecycle {
   void RemoveBehaviour(Behaviour& b);
   void CompactBehaviours();
   void MergeAdded();
+  // The Update list's changes since it was made, applied without making it again: idle
+  // behaviours the walk passed (droppedAt_) leave it, resumed ones (resumed_) join it in run
+  // order.
+  void ApplyUpdateListChanges();
   void DeleteComponent(Component* c);
 
   Clock& clock_;
@@ -90,6 +95,16 @@ class BehaviourRegistry final : public BehaviourLifecycle {
   // step, in run order; stale once behaviours_ is re-indexed or a step is found missing.
   std::vector<uint32_t> phases_[3];
   bool phaseStale_[3] = {true, true, true};
+  // The Update list's pending changes (ApplyUpdateListChanges): positions in it of idle
+  // behaviours passed by the last walk, in walk order, and slots of resumed behaviours.
+  std::vector<uint32_t> droppedAt_;
+  std::vector<uint32_t> resumed_;
+  std::vector<uint32_t> updateScratch_;  // the Update list being remade; swapped in
+  // While the Update calls are walked: the slot of the behaviour being called, and the slots of
+  // behaviours resumed since whose place is still ahead of it (a min-heap), called in turn.
+  bool walkingUpdate_ = false;
+  uint32_t walkSlot_ = 0;
+  std::vector<uint32_t> resumedAhead_;
   bool phasesStale_ = true;
   uint64_t nextCreationIndex_ = 1;
   bool behavioursDirty_ = false;

@@ -11,9 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "game/crowd_scene.h"
 #include "game/crowd/formation_matching.h"
+#include "game/crowd_scene.h"
 #include "game/support/utils.h"
+#include "platform/presentation/animator.h"
 
 namespace crowd_test {
 namespace {
@@ -231,6 +232,70 @@ TEST_F(CrowdFormationTest, TheBatchWalkGivesEachFollowersOwnMoveAndTurn) {
       t.SetLocalRotation(walked.rotation);
     }
   }
+}
+
+// Walks a formation in its per-frame step, while told to.
+class FormationWalker : public platform::Behaviour {
+ public:
+  CrowdFormation* formation = nullptr;
+  const platform::Transform* root = nullptr;
+  const platform::Transform* container = nullptr;
+  bool walking = true;
+
+ protected:
+  void Update() override {
+    if (walking) formation->Walk(root->position(), Player_Character::ParentFrame::Of(container));
+  }
+};
+
+// The walk steps the followers' animation clocks in place of the engine: after every frame each
+// clock holds the very float of an animator the engine stepped, through a follower's animator
+// disabled and enabled again, a follower joining later, and frames in which the clocks were
+// handed back to the engine and nobody walked.
+TEST_F(CrowdFormationTest, TheWalkStepsTheFollowersClocksAsTheEngineWould) {
+  platform::SceneObject* root = engine().CreateObject("Root");
+  platform::SceneObject* container = engine().CreateObject("Container");
+  container->transform().SetParent(&root->transform(), false);
+  const CrowdFormation::Place place{root->transform(), container->transform(), 0.4f, 1.0f};
+  CrowdFormation formation;
+  auto* walker = engine().CreateObject("Walker")->AddComponent<FormationWalker>();
+  walker->formation = &formation;
+  walker->root = &root->transform();
+  walker->container = &container->transform();
+
+  // The engine's own: one beside every follower, one disabled with follower 2, one made with
+  // the late follower.
+  const auto reference = [&] {
+    return engine().CreateObject("Reference")->AddComponent<platform::Animator>();
+  };
+  platform::Animator* steady = reference();
+  platform::Animator* paused = reference();
+  platform::Animator* late = nullptr;
+  ASSERT_EQ(formation.Add(*crowd->playerCharacterPrefab.asset(), 6, place), 6);
+  std::vector<platform::Animator*> against(6, steady);
+  against[2] = paused;
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    if (frame == 3 || frame == 6)
+      for (platform::Animator* a : {formation.followers()[2]->animator(), paused})
+        a->SetEnabled(frame == 6);
+    if (frame == 4) {
+      ASSERT_EQ(formation.Add(*crowd->playerCharacterPrefab.asset(), 1, place), 1);
+      late = reference();
+      against.push_back(late);
+    }
+    if (frame == 5 || frame == 8) {
+      walker->walking = frame == 8;
+      formation.DriveClocks(frame == 8);
+    }
+    Frame();
+    ASSERT_EQ(formation.followers().size(), against.size());
+    for (size_t i = 0; i < against.size(); ++i)
+      EXPECT_EQ(formation.followers()[i]->animator()->stateTime(), against[i]->stateTime())
+          << "follower " << i;
+  }
+  EXPECT_GT(steady->stateTime(), paused->stateTime());
+  EXPECT_GT(paused->stateTime(), 0.0f);
 }
 
 // Slots are taken into the root's local space and moved back along its forward direction.

@@ -2,6 +2,9 @@
 // rebinding, particle runs and their stop action, cameras, and all of it authored as content.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "../support/allocation_counter.h"
 #include "platform/base/log.h"
 #include "platform/content/asset_database.h"
@@ -16,6 +19,20 @@
 
 namespace platform {
 namespace {
+
+// Runs `once` in its per-frame step, the first time it is set.
+class Caller : public Behaviour {
+ public:
+  std::function<void()> once;
+
+ protected:
+  void Update() override {
+    if (!once) return;
+    auto call = std::move(once);
+    once = nullptr;
+    call();
+  }
+};
 
 class PresentationTest : public ::testing::Test {
  protected:
@@ -115,6 +132,51 @@ TEST_F(PresentationTest, ParticleRunEndsWithItsStopAction) {
   EXPECT_NE(p->seed(), firstSeed);
   for (int i = 0; i < 21; ++i) engine.Step(0.02f);
   EXPECT_FALSE(alive) << "the Destroy stop action removed the effect's object";
+}
+
+// An effect that is not playing is left out of the engine's per-frame steps: however its last
+// run ended, playing it again (between frames, or from a step before or after its own in the
+// frame) counts the new run's time from that frame on, as it did when it was stepped every frame.
+TEST_F(PresentationTest, AnEffectPlayedAgainCountsItsRunAfterAnyEnd) {
+  struct Ending {
+    const char* how;
+    std::function<void(ParticleSystem&)> end;
+  };
+  const Ending endings[] = {
+      {"never played", [](ParticleSystem&) {}},
+      {"run over", [](ParticleSystem&) {}},  // duration and lifetime 0.04 s: over by then
+      {"stopped and cleared", [](ParticleSystem& p) { p.Stop(true, true); }},
+      {"rewound", [](ParticleSystem& p) { p.Rewind(); }},
+  };
+  for (const Ending& e : endings) {
+    for (int playedBy = 0; playedBy < 3; ++playedBy) {  // between frames, a step before, after
+      SCOPED_TRACE(std::string(e.how) + ", played " +
+                   (playedBy == 0   ? "between frames"
+                    : playedBy == 1 ? "before"
+                                    : "after"));
+      Engine local;
+      auto* before = local.CreateObject("before")->AddComponent<Caller>();
+      auto* p = local.CreateObject("fx")->AddComponent<ParticleSystem>();
+      auto* after = local.CreateObject("after")->AddComponent<Caller>();
+      p->duration = 0.04f;
+      p->startLifetime = 0.04f;
+      if (std::string(e.how) != "never played") p->Play();
+      for (int i = 0; i < 5; ++i) local.Step(0.02f);
+      e.end(*p);
+      EXPECT_FALSE(p->isPlaying());
+      for (int i = 0; i < 2; ++i) local.Step(0.02f);
+      if (playedBy == 0) p->Play();
+      (playedBy == 1 ? before : after)->once = [&] {
+        if (playedBy != 0) p->Play();
+      };
+      local.Step(0.02f);
+      // Played ahead of its own step: stepped in the same frame; behind it or between frames: not.
+      EXPECT_EQ(p->runTime(), playedBy == 1 ? 0.02f : playedBy == 2 ? 0.0f : 0.02f);
+      local.Step(0.02f);
+      EXPECT_EQ(p->runTime(), (playedBy == 2 ? 0.0f : 0.02f) + 0.02f);
+      EXPECT_TRUE(p->isPlaying());
+    }
+  }
 }
 
 TEST_F(PresentationTest, CameraConversionsAndViewOverride) {

@@ -2,6 +2,11 @@
 // phases, disable and destroy, activation cascades and execution order.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -78,7 +83,8 @@ TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
 // that have it, in run order, while others come and go between frames.
 class UpdateOnly : public Behaviour {
  public:
-  UpdateOnly(CallLog* log, std::string tag, int order = 0) : log_(log), tag_(std::move(tag)), order_(order) {}
+  UpdateOnly(CallLog* log, std::string tag, int order = 0)
+      : log_(log), tag_(std::move(tag)), order_(order) {}
   int ExecutionOrder() const override { return order_; }
 
  protected:
@@ -127,6 +133,101 @@ TEST_F(LifecycleTest, PerFrameStepsReachThoseThatHaveThemAsOthersComeAndGo) {
   log.clear();
   engine.Step(0.02f);
   EXPECT_EQ(log, (CallLog{"d.Update", "c.Update", "b.LateUpdate", "e.LateUpdate"}));
+}
+
+// A behaviour that goes idle and comes back as its script says, in its Update and between frames.
+// With `leaves` it tells the engine (SetUpdateIdle); without, it stays in the frame list and returns
+// at once from Update while idle: the behaviour the engine's leaving out must be exactly like.
+class Idler : public Behaviour {
+ public:
+  struct Action {
+    int target;  // index into the world's idlers
+    enum { Idle, Resume, Destroy } what;
+  };
+  Idler(CallLog* log, std::string tag, bool leaves, int order)
+      : log_(log), tag_(std::move(tag)), leaves_(leaves), order_(order) {}
+  int ExecutionOrder() const override { return order_; }
+  void Idle(bool idle) {
+    idle_ = idle;
+    if (leaves_) SetUpdateIdle(idle);
+  }
+  std::function<void()> onUpdate;
+
+ protected:
+  void Update() override {
+    if (idle_ && !leaves_) return;
+    log_->push_back(tag_ + ".Update");
+    if (onUpdate) onUpdate();
+  }
+
+ private:
+  CallLog* log_;
+  std::string tag_;
+  bool leaves_;
+  int order_;
+  bool idle_ = false;
+};
+
+// Random scripts of idling, resuming (in others' Update, ahead of or behind the one called, and
+// between frames) and destroying: the Update calls made are those of behaviours that never leave
+// the list.
+TEST(UpdateIdleTest, IdleBehavioursGetExactlyTheCallsOfOnesThatReturnAtOnce) {
+  Log::SetEcho(false);
+  constexpr int kBehaviours = 24, kFrames = 8;
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
+    // script[frame][behaviour]: what it does in its Update; script[frame][kBehaviours]: between
+    // frames, before that frame.
+    std::vector<std::vector<std::vector<Idler::Action>>> script(
+        kFrames, std::vector<std::vector<Idler::Action>>(kBehaviours + 1));
+    for (auto& frame : script)
+      for (auto& actions : frame)
+        for (int n = below(3); n > 0; --n) {
+          const int roll = below(20);
+          actions.push_back({below(kBehaviours), roll < 9    ? Idler::Action::Idle
+                                                 : roll < 19 ? Idler::Action::Resume
+                                                             : Idler::Action::Destroy});
+        }
+    std::vector<int> orders(kBehaviours);
+    for (int& order : orders) order = below(3) - 1;
+    std::vector<bool> idleAtStart(kBehaviours);
+    for (size_t i = 0; i < idleAtStart.size(); ++i) idleAtStart[i] = below(2) == 0;
+
+    CallLog logs[2];
+    for (int leaves = 0; leaves < 2; ++leaves) {
+      Engine engine;
+      std::vector<Handle<Idler>> idlers;
+      for (int i = 0; i < kBehaviours; ++i) {
+        auto* idler = engine.CreateObject("o")->AddComponent<Idler>(
+            &logs[leaves], std::to_string(i), leaves == 1, orders[static_cast<size_t>(i)]);
+        if (idleAtStart[static_cast<size_t>(i)]) idler->Idle(true);
+        idlers.emplace_back(idler);
+      }
+      const auto run = [&](const std::vector<Idler::Action>& actions) {
+        for (const Idler::Action& a : actions)
+          if (Idler* target = idlers[static_cast<size_t>(a.target)].get()) {
+            if (a.what == Idler::Action::Destroy)
+              engine.Destroy(&target->gameObject());
+            else
+              target->Idle(a.what == Idler::Action::Idle);
+          }
+      };
+      for (int frame = 0; frame < kFrames; ++frame) {
+        for (int i = 0; i < kBehaviours; ++i)
+          if (Idler* idler = idlers[static_cast<size_t>(i)].get())
+            idler->onUpdate = [&run, &script, frame, i] {
+              run(script[static_cast<size_t>(frame)][static_cast<size_t>(i)]);
+            };
+        run(script[static_cast<size_t>(frame)][kBehaviours]);
+        logs[leaves].push_back("frame " + std::to_string(frame));
+        engine.Step(0.02f);
+      }
+    }
+    ASSERT_EQ(logs[1], logs[0]);
+  }
+  Log::SetEcho(true);
 }
 
 // Many behaviours made and destroyed before they joined the frame, or before their first start,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -133,6 +134,46 @@ TEST_F(TransformTest, AKeptWorldMatrixFollowsEveryChangeAbove) {
   EXPECT_TRUE(Near(leaf.position(), {101, 0, 0}));
   top.SetParent(nullptr, false);
   EXPECT_TRUE(Near(leaf.position(), {1, 0, 0}));
+}
+
+// Invalidating skips the children of a transform none of whose children computed a world matrix
+// since its last change: a matrix read between two changes, on any child or deeper, must still
+// follow the second change, and one never read must come out right when first read.
+TEST_F(TransformTest, KeptWorldMatricesFollowRepeatedMovesWhicheverWereRead) {
+  // Before each move of the top, the world matrices of these are read (indices into `all`).
+  const std::vector<std::vector<int>> rounds[] = {
+      {{1}, {2}, {1, 2}},        // one sibling, then the other, then both
+      {{3}, {3}, {}},            // a grandchild alone, twice, then nothing
+      {{1, 3}, {}, {2}, {3}},    // a gap between reads
+      {{0}, {0, 1, 2, 3}, {3}},  // the top itself, then everything
+  };
+  for (size_t r = 0; r < std::size(rounds); ++r) {
+    SCOPED_TRACE(r);
+    Transform& top = engine.CreateObject("top")->transform();
+    Transform& a = engine.CreateObject("a")->transform();
+    Transform& b = engine.CreateObject("b")->transform();
+    Transform& a1 = engine.CreateObject("a1")->transform();
+    a.SetParent(&top, false);
+    b.SetParent(&top, false);
+    a1.SetParent(&a, false);
+    a.SetLocalPosition({1, 0, 0});
+    b.SetLocalPosition({0, 0, 1});
+    a1.SetLocalPosition({0, 2, 0});
+    Transform* all[] = {&top, &a, &b, &a1};
+    const glm::vec3 local[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 2, 0}};  // in top's space
+    const auto expectFollows = [&](int i, float x) {
+      EXPECT_TRUE(Near(glm::vec3(all[i]->localToWorldMatrix()[3]), local[i] + glm::vec3(x, 0, 0)))
+          << "transform " << i << " with the top at x = " << x;
+    };
+    float x = 0;
+    for (const std::vector<int>& reads : rounds[r]) {
+      for (int i : reads) all[i]->localToWorldMatrix();
+      x += 10;
+      top.SetLocalPosition({x, 0, 0});
+      for (int i : reads) expectFollows(i, x);
+    }
+    for (int i = 0; i < 4; ++i) expectFollows(i, x);
+  }
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
