@@ -42,7 +42,21 @@ const Collider::Placement& Collider::Placed() const {
   placedCenter_ = center;
   placedStale_ = t.staleCount();
   placedValid_ = true;
+  ++placedCount_;
   return placed_;
+}
+
+const Collider::KeptShape& Collider::Kept() const {
+  const Placement& placed = Placed();
+  const glm::vec4 key = ShapeKey();
+  // A NaN in the key never equals itself, so such a shape is computed at every reading.
+  if (keptPlacement_ == placedCount_ && keptKey_ == key) return kept_;
+  kept_.shape = ShapeAt(placed);
+  kept_.bounds = kept_.shape.bounds();
+  kept_.finite = kept_.shape.finite();
+  keptKey_ = key;
+  keptPlacement_ = placedCount_;
+  return kept_;
 }
 
 Collider::Collider() {
@@ -59,19 +73,29 @@ void Collider::SetEnabled(bool value) {
   if (world_) world_->EnabledChanged(*this);
 }
 
-WorldShape BoxCollider::worldShape() const {
-  const Placement& p = Placed();
+glm::vec4 BoxCollider::ShapeKey() const {
+  return glm::vec4(size, 0.0f);
+}
+
+WorldShape BoxCollider::ShapeAt(const Placement& p) const {
   return WorldShape::Box(p.center, p.axes, glm::abs(size) * p.scale * 0.5f);
 }
 
-WorldShape SphereCollider::worldShape() const {
-  const Placement& p = Placed();
+glm::vec4 SphereCollider::ShapeKey() const {
+  return glm::vec4(radius, 0.0f, 0.0f, 0.0f);
+}
+
+WorldShape SphereCollider::ShapeAt(const Placement& p) const {
   const float scale = std::max({p.scale.x, p.scale.y, p.scale.z});
   return WorldShape::Sphere(p.center, std::fabs(radius) * scale);
 }
 
-WorldShape CapsuleCollider::worldShape() const {
-  const Placement& p = Placed();
+glm::vec4 CapsuleCollider::ShapeKey() const {
+  // The shape depends on the clamped direction alone, which a float holds exactly.
+  return glm::vec4(radius, height, static_cast<float>(std::clamp(direction, 0, 2)), 0.0f);
+}
+
+WorldShape CapsuleCollider::ShapeAt(const Placement& p) const {
   const int axis = std::clamp(direction, 0, 2);
   const int other1 = (axis + 1) % 3, other2 = (axis + 2) % 3;
   const float worldRadius = std::fabs(radius) * std::max(p.scale[other1], p.scale[other2]);

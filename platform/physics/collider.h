@@ -32,9 +32,9 @@ class Collider : public Component {
   glm::vec3 center{0.0f};
 
   // The shape in world space as the transform places it now.
-  virtual WorldShape worldShape() const = 0;
+  WorldShape worldShape() const { return Kept().shape; }
   // The world-space box around worldShape().
-  Bounds bounds() const { return worldShape().bounds(); }
+  Bounds bounds() const { return Kept().bounds; }
 
   // Where the transform puts `center`: the point, the world rotation's axes and the lossy scale.
   struct Placement {
@@ -46,16 +46,34 @@ class Collider : public Component {
  protected:
   Collider();
 
-  // World placement of `center`, kept until the transform or one above it changes, or `center`
-  // does (most colliders never move).
-  const Placement& Placed() const;
+  // The shape of this kind at a placement of `center`.
+  virtual WorldShape ShapeAt(const Placement& placed) const = 0;
+  // The kind's own fields that ShapeAt reads, packed so that any change of them changes the key.
+  virtual glm::vec4 ShapeKey() const = 0;
 
  private:
   friend class PhysicsWorld;
+  // The world shape with its bounds and whether it is finite, as the last reading found them.
+  struct KeptShape {
+    WorldShape shape;
+    Bounds bounds;
+    bool finite = false;
+  };
+
+  // World placement of `center`, kept until the transform or one above it changes, or `center`
+  // does (most colliders never move).
+  const Placement& Placed() const;
+  // The world shape, kept until the placement is computed again or the shape key changes.
+  const KeptShape& Kept() const;
+
   mutable Placement placed_{};
   mutable glm::vec3 placedCenter_{0.0f};  // `center` when placed_ was computed
   mutable uint64_t placedStale_ = 0;      // the transform's stale count then
+  mutable uint64_t placedCount_ = 0;      // how many times placed_ was computed
   mutable bool placedValid_ = false;
+  mutable KeptShape kept_{};
+  mutable glm::vec4 keptKey_{0.0f};     // ShapeKey() when kept_ was computed
+  mutable uint64_t keptPlacement_ = 0;  // placedCount_ then (0: never computed)
   bool enabled_ = true;
   PhysicsWorld* world_ = nullptr;  // the world this collider is registered with, if any
   size_t slot_ = 0;                // index in the world's collider list
@@ -67,14 +85,20 @@ class Collider : public Component {
 class BoxCollider : public Collider {
  public:
   glm::vec3 size{1.0f};
-  WorldShape worldShape() const override;
+
+ protected:
+  WorldShape ShapeAt(const Placement& placed) const override;
+  glm::vec4 ShapeKey() const override;
 };
 
 // A sphere whose radius is scaled by the largest component of the lossy scale.
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
-  WorldShape worldShape() const override;
+
+ protected:
+  WorldShape ShapeAt(const Placement& placed) const override;
+  glm::vec4 ShapeKey() const override;
 };
 
 // A capsule along the local axis `direction` (0 x, 1 y, 2 z; other values are clamped to that
@@ -85,7 +109,10 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2.0f;
   int direction = 1;
-  WorldShape worldShape() const override;
+
+ protected:
+  WorldShape ShapeAt(const Placement& placed) const override;
+  glm::vec4 ShapeKey() const override;
 };
 
 }  // namespace platform

@@ -33,9 +33,23 @@ uint32_t OrderedBits(float f) {
   return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 
-// Sorts keys by their upper 32 bits (least significant byte first, four counting passes), stable,
-// in linear time; `scratch` is reused between calls.
-void RadixSortByUpperHalf(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch) {
+// Below this many keys an insertion sort beats the radix sort's fixed cost (four passes over 256
+// counters); a level's step has a few dozen colliders.
+constexpr size_t kRadixSortFrom = 64;
+
+// Sorts keys whose lower 32 bits differ from each other's by their upper 32 bits, stable: in
+// linear time (least significant byte first, four counting passes; `scratch` is reused between
+// calls), or by insertion for few keys, which orders them the same since no two keys are equal.
+void SortByUpperHalf(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch) {
+  if (keys.size() < kRadixSortFrom) {
+    for (size_t i = 1; i < keys.size(); ++i) {
+      const uint64_t k = keys[i];
+      size_t j = i;
+      for (; j > 0 && keys[j - 1] > k; --j) keys[j] = keys[j - 1];
+      keys[j] = k;
+    }
+    return;
+  }
   scratch.resize(keys.size());
   for (int pass = 0; pass < 4; ++pass) {
     const int shift = 32 + 8 * pass;
@@ -166,14 +180,15 @@ void PhysicsWorld::GatherProxies() {
   bool anyTrigger = false;
   for (Collider* c : enabled_) {
     if (!TakesPart(*c)) continue;
+    const Collider::KeptShape& kept = c->Kept();
+    // A NaN would break the sort's ordering; such a collider is somewhere undefined anyway.
+    if (!kept.finite) continue;
     Proxy p;
     p.collider = c;
     p.object = &c->gameObject();
     p.id = c->GetInstanceID();
-    p.shape = c->worldShape();
-    // A NaN would break the sort's ordering; such a collider is somewhere undefined anyway.
-    if (!p.shape.finite()) continue;
-    p.bounds = p.shape.bounds();
+    p.shape = &kept.shape;
+    p.bounds = kept.bounds;
     p.layer = p.object->layer;
     p.trigger = c->isTrigger;
     anyTrigger = anyTrigger || p.trigger;
@@ -208,7 +223,7 @@ void PhysicsWorld::FindOverlaps() {
   sortKeys_.clear();
   for (uint32_t i = 0; i < n; ++i)
     sortKeys_.push_back(static_cast<uint64_t>(OrderedBits(proxies_[i].bounds.min[axis])) << 32 | i);
-  RadixSortByUpperHalf(sortKeys_, sortScratch_);
+  SortByUpperHalf(sortKeys_, sortScratch_);
   for (uint64_t key : sortKeys_) {
     const uint32_t i = static_cast<uint32_t>(key);
     const Bounds& b = proxies_[i].bounds;
@@ -229,7 +244,7 @@ void PhysicsWorld::FindOverlaps() {
       if (p.object == q.object) continue;
       if (!LayersCollide(p.layer, q.layer)) continue;
       ++stats_.boxTests;
-      if (!Overlaps(p.shape, q.shape)) continue;
+      if (!Overlaps(*p.shape, *q.shape)) continue;
       if (p.id < q.id)
         current_.push_back({p.id, q.id, si.proxy, sj.proxy});
       else

@@ -75,7 +75,7 @@ class PhysicsWorld {
     Collider* collider;
     SceneObject* object;
     uint64_t id;
-    WorldShape shape;
+    const WorldShape* shape;  // the collider's kept shape, unchanged until the step's callbacks
     Bounds bounds;
     int layer;
     bool trigger;

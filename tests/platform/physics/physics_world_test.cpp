@@ -69,6 +69,8 @@ class PhysicsWorldTest : public ::testing::Test {
     return contacts;
   }
 
+  void BroadPhaseAgreesWithEveryPair(int count);
+
   Contacts contacts;  // before the engine: its teardown may still run callbacks
   Engine engine;
 };
@@ -129,6 +131,54 @@ TEST_F(PhysicsWorldTest, AKeptPlacementFollowsEveryChangeAboveAndOfTheCenter) {
         {8, 0, 0});  // far from the gate; each change brings it to x -8
     EXPECT_EQ(StepContacts(), Contacts{});
     change.apply(holder, *walker->GetComponent<Collider>(), elsewhere);
+    EXPECT_EQ(StepContacts(), (Contacts{"gate<-walker", "walker<-gate"}));
+    ClearScene();
+  }
+}
+
+// Colliders keep their world shape while nothing moves: a change of a shape's own fields alone must
+// still reach the next step. Each collider starts at the origin, clear of a gate at x -8, and each
+// change makes it reach the gate.
+TEST_F(PhysicsWorldTest, AKeptShapeFollowsEveryChangeOfItsOwnFields) {
+  struct Change {
+    const char* what;
+    std::function<Collider*(SceneObject&)> make;
+    std::function<void(Collider&)> apply;
+  };
+  auto box = [](SceneObject& o) { return o.AddComponent<BoxCollider>(); };
+  auto sphere = [](SceneObject& o) { return o.AddComponent<SphereCollider>(); };
+  auto capsule = [](SceneObject& o) {
+    CapsuleCollider* c = o.AddComponent<CapsuleCollider>();
+    c->height = 16;  // along y: clear of the gate
+    return c;
+  };
+  const Change changes[] = {
+      {"box size", box,
+       [](Collider& c) {
+         static_cast<BoxCollider&>(c).size = {16, 1, 1};
+       }},
+      {"sphere radius", sphere, [](Collider& c) { static_cast<SphereCollider&>(c).radius = 7.6f; }},
+      {"capsule radius", capsule,
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).radius = 7.6f; }},
+      {"capsule direction", capsule,
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 0; }},
+      {"capsule height", capsule,
+       [](Collider& c) {
+         auto& capsuleCollider = static_cast<CapsuleCollider&>(c);
+         capsuleCollider.direction = 0;
+         capsuleCollider.height = 1;
+         capsuleCollider.worldShape();  // kept short along x
+         capsuleCollider.height = 16;
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Ball("gate", -8, /*trigger=*/true);
+    SceneObject* walker = engine.CreateObject("walker");
+    walker->AddComponent<ContactRecorder>(&contacts);
+    Collider* collider = change.make(*walker);
+    EXPECT_EQ(StepContacts(), Contacts{});
+    change.apply(*collider);
     EXPECT_EQ(StepContacts(), (Contacts{"gate<-walker", "walker<-gate"}));
     ClearScene();
   }
@@ -435,12 +485,24 @@ TEST_F(PhysicsWorldTest, CollidersSwitchedOnLaterAllocateNothing) {
 }
 
 // Random scenes of every shape kind: the sweep must find exactly the contacts that testing every
-// pair finds, step after step while the colliders move.
+// pair finds, step after step while the colliders move. A few dozen colliders are sorted another
+// way than hundreds; both sizes are played, the track shortened with the count.
 TEST_F(PhysicsWorldTest, BroadPhaseFindsWhatTestingEveryPairFinds) {
+  for (const int count : {300, 40, 63, 64}) {
+    SCOPED_TRACE(std::to_string(count) + " colliders");
+    BroadPhaseAgreesWithEveryPair(count);
+    ClearScene();
+    Physics::IgnoreLayerCollision(1, 2, false);
+  }
+}
+
+void PhysicsWorldTest::BroadPhaseAgreesWithEveryPair(int count) {
   std::mt19937 random(7u);
-  std::uniform_real_distribution<float> coord(-12.0f, 12.0f), unit(0.0f, 1.0f);
+  const float length = 12.0f * static_cast<float>(count) / 300.0f;
+  std::uniform_real_distribution<float> coord(-12.0f, 12.0f), along(-length, length),
+      unit(0.0f, 1.0f);
   std::vector<Collider*> colliders;
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < count; ++i) {
     SceneObject* o = engine.CreateObject("c" + std::to_string(i));
     o->AddComponent<ContactRecorder>(&contacts);
     o->transform().SetEulerAngles({unit(random) * 360, unit(random) * 360, unit(random) * 360});
@@ -466,7 +528,7 @@ TEST_F(PhysicsWorldTest, BroadPhaseFindsWhatTestingEveryPairFinds) {
   std::set<std::pair<uint64_t, uint64_t>> before;
   for (int step = 0; step < 6; ++step) {
     for (Collider* c : colliders)
-      c->transform().SetPosition({coord(random) * 0.5f, coord(random) * 0.1f, coord(random)});
+      c->transform().SetPosition({coord(random) * 0.5f, coord(random) * 0.1f, along(random)});
     // Every pair, directly.
     std::set<std::pair<uint64_t, uint64_t>> now;
     Contacts expected;
@@ -491,7 +553,8 @@ TEST_F(PhysicsWorldTest, BroadPhaseFindsWhatTestingEveryPairFinds) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(got, expected) << "step " << step;
     EXPECT_EQ(engine.physics().lastStep().overlapping, now.size()) << "step " << step;
-    EXPECT_GT(now.size(), 20u) << "the scene should be dense enough to test something";
+    EXPECT_GT(now.size(), static_cast<size_t>(count / 15))
+        << "the scene should be dense enough to test something";
     before = now;
   }
 }
