@@ -374,13 +374,31 @@ class TemplateChecker {
 // What a copy reads from one node of a template: the same for every copy, so it is read on the
 // first and kept by the template (the template was checked in full when it was loaded; a node is
 // kept only once it was read without fault). Places are the ones messages name.
+// A field to write and its authored value.
+struct FieldValue {
+  const FieldInfo* field;
+  const Json* value;
+};
+using FieldValues = std::vector<FieldValue>;
+
+// The fields of `fields` (an object of a `type`'s fields) in the type's registration order, the
+// order they are written in whatever the file's order: a setter may rely on earlier fields.
+FieldValues FieldsInWritingOrder(const TypeInfo& type, const Json& fields) {
+  FieldValues out;
+  for (const FieldInfo* field : type.authoredFields())
+    if (auto it = fields.find(field->name); it != fields.end()) out.push_back({field, &*it});
+  return out;
+}
+
 struct NodeReading {
   NodeProps props;
   std::vector<ComponentEntry> components;
   std::vector<std::string> componentWhere;  // "<node>.components[i]"
-  std::vector<std::string> childWhere;      // "<node>.children[i]"
+  std::vector<FieldValues> componentFields;
+  std::vector<std::string> childWhere;  // "<node>.children[i]"
   std::vector<OverrideEntry> overrides;
   std::vector<std::string> overrideWhere;  // "<node>.overrides[i]"
+  std::vector<FieldValues> overrideFields;
 };
 
 }  // namespace
@@ -440,6 +458,8 @@ struct BuildJob {
   std::string where;
   SceneObject* object;
   const BuildScope* scope;
+  // The fields in writing order, when a template's kept reading has them (else found in `fields`).
+  const FieldValues* ordered = nullptr;
 };
 
 class TreeBuilder {
@@ -512,6 +532,9 @@ class TreeBuilder {
           auto s2 = c.Index(i);
           fresh.components.push_back(ReadComponent((*p.components)[i], c));
           fresh.componentWhere.push_back(c.where());
+          const ComponentEntry& read = fresh.components.back();
+          fresh.componentFields.push_back(
+              read.fields ? FieldsInWritingOrder(*read.type, *read.fields) : FieldValues{});
         }
         const ComponentEntry& e = kept ? kept->components[i] : fresh.components[i];
         const std::string& at = kept ? kept->componentWhere[i] : fresh.componentWhere[i];
@@ -522,7 +545,9 @@ class TreeBuilder {
         object->AddComponent(std::unique_ptr<Component>(component));
         if (e.enabled)
           if (auto* b = component->AsBehaviour()) b->SetEnabled(*e.enabled);
-        if (e.fields) jobs_.push_back({component, e.type, e.fields, at + ".fields", object, scope});
+        if (e.fields)
+          jobs_.push_back({component, e.type, e.fields, at + ".fields", object, scope,
+                           kept ? &kept->componentFields[i] : nullptr});
         built_.push_back({component, e.type, nullptr, at, object, scope});
       }
     }
@@ -541,6 +566,9 @@ class TreeBuilder {
           auto s2 = c.Index(i);
           fresh.overrides.push_back(ReadOverride((*p.overrides)[i], c));
           fresh.overrideWhere.push_back(c.where());
+          const OverrideEntry& read = fresh.overrides.back();
+          fresh.overrideFields.push_back(
+              read.fields ? FieldsInWritingOrder(*read.component, *read.fields) : FieldValues{});
         }
         const OverrideEntry& e = kept ? kept->overrides[i] : fresh.overrides[i];
         const std::string& at = kept ? kept->overrideWhere[i] : fresh.overrideWhere[i];
@@ -562,7 +590,8 @@ class TreeBuilder {
         if (e.enabled)
           if (auto* b = component->AsBehaviour()) b->SetEnabled(*e.enabled);
         if (e.fields)
-          jobs_.push_back({component, e.component, e.fields, at + ".fields", target, scope});
+          jobs_.push_back({component, e.component, e.fields, at + ".fields", target, scope,
+                           kept ? &kept->overrideFields[i] : nullptr});
       }
     }
     if (owner && !kept) ReadingsOf(*owner).nodes.emplace(&node, std::move(fresh));
@@ -575,6 +604,7 @@ class TreeBuilder {
     const SceneObject* pathObject = nullptr;
     const BuildScope* pathScope = nullptr;
     std::string path;
+    FieldValues ordered;  // the fields of a job without a kept order
     for (const BuildJob& job : jobs_) {
       TreeContext c(job.where, db_);
       c.scope = job.scope;
@@ -585,14 +615,13 @@ class TreeBuilder {
       }
       c.referrerObject = path;
       void* self = job.type->Cast(*job.component);
-      // In registration order, whatever the file's order: a setter may rely on earlier fields.
-      for (const FieldInfo* field : job.type->authoredFields()) {
-        auto it = job.fields->find(field->name);
-        if (it == job.fields->end()) continue;
-        auto scope = c.Member(field->name);
-        c.referrerField = field->name;
-        c.referrerComponent = job.type->fullName;
-        field->fromJson(self, *it, c);
+      c.referrerComponent = job.type->fullName;
+      const FieldValues& fields =
+          job.ordered ? *job.ordered : (ordered = FieldsInWritingOrder(*job.type, *job.fields));
+      for (const FieldValue& f : fields) {
+        auto scope = c.Member(f.field->name);
+        c.referrerField = f.field->name;
+        f.field->fromJson(self, *f.value, c);
       }
     }
     // The whole copy is in place: the checks that look at more than one field.

@@ -193,16 +193,35 @@ TEST_F(TemplateTest, EveryCopyIsTheFirstOneAgain) {
     });
     return out;
   };
-  // A template of its own, never copied before.
-  const auto crowd = Template::FromJson(Crowd().tree(), Crowd().file(), Assets());
-  SceneObject* first = Instantiate(*crowd);
-  ASSERT_NE(first, nullptr);
-  const std::string expected = describe(*first);
-  EXPECT_NE(expected.find("FirstGate"), std::string::npos);
-  for (int copy = 2; copy <= 3; ++copy) {
-    SceneObject* again = Instantiate(*crowd);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(describe(*again), expected) << "copy " << copy;
+  // Templates of their own, never copied before: the crowd fixture, and nodes that carry two
+  // components with fields each (each component keeps its own fields), with an override.
+  struct Case {
+    const char* what;
+    platform::Json tree;
+    const char* shows;
+  };
+  const Case cases[] = {
+      {"crowd", Crowd().tree(), "FirstGate"},
+      {"two components with fields", platform::Json::parse(R"({"name": "Pair", "components": [
+          {"type": "ContentTest.Mover", "fields": {"count": 3, "speed": 0.5}},
+          {"type": "ContentTest.Gate", "fields": {"label": "two", "value": 7}}],
+        "children": [{"template": "templates/Gate", "overrides": [
+          {"path": "", "component": "ContentTest.Gate", "fields": {"value": 9}},
+          {"path": "Model", "component": "ContentTest.Mover", "fields": {"count": 6}}]}]})"),
+       "value 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto original = Template::FromJson(c.tree, Crowd().file(), Assets());
+    SceneObject* first = Instantiate(*original);
+    ASSERT_NE(first, nullptr);
+    const std::string expected = describe(*first);
+    EXPECT_NE(expected.find(c.shows), std::string::npos) << expected;
+    for (int copy = 2; copy <= 3; ++copy) {
+      SceneObject* again = Instantiate(*original);
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(describe(*again), expected) << "copy " << copy;
+    }
   }
 }
 
