@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -59,14 +60,22 @@ void Balloon::Update() {
   _angleVector = glm::vec3(std::clamp(_posDelta.z * angleRatio, -limit, limit), 0.0f,
                            std::clamp(-_posDelta.x * angleRatio, -limit, limit));
   const float t = std::clamp(dt * rotationSpeed, 0.0f, 1.0f);
-  // The world rotation and its setter, with the parent's rotation (a walk to the root) read once.
+  // The world rotation and its setter, with the parent's rotation (a walk to the root) read once,
+  // and again only when the parent or one above it changed: position() above has just read the
+  // parent's world matrix, so an unchanged stale count means an unchanged chain.
   const platform::Transform* parent = _transform->parent();
-  const glm::quat parentRotation = parent ? parent->rotation() : glm::quat(1, 0, 0, 0);
+  if (parent && (parent != _parent || parent->staleCount() != _parentStaleCount)) {
+    _parent = parent;
+    _parentStaleCount = parent->staleCount();
+    _parentRotation = parent->rotation();
+  }
   const glm::quat& local = _transform->localRotation();
-  const glm::quat world = parent ? parentRotation * local : local;
+  const glm::quat world = parent ? _parentRotation * local : local;
   const glm::quat wanted = glm::slerp(world, platform::EulerToQuat(_angleVector), t);
-  _transform->SetLocalRotation(parent ? glm::normalize(glm::inverse(parentRotation) * wanted)
-                                      : wanted);
+  const glm::quat next = parent ? glm::normalize(glm::inverse(_parentRotation) * wanted) : wanted;
+  // Set only when it turns (bit for bit): a balloon at rest keeps its world matrix and its
+  // shapes'.
+  if (std::memcmp(&next, &local, sizeof next) != 0) _transform->SetLocalRotation(next);
   _previousPos = position;
 }
 
