@@ -58,6 +58,9 @@ class RectTransform : public Component {
   // Corners in local space and in world space: lower-left, upper-left, upper-right, lower-right.
   std::array<glm::vec3, 4> GetLocalCorners() const;
   std::array<glm::vec3, 4> GetWorldCorners() const;
+  // Brings the transforms from the root down to here in line with their rectangles, as
+  // GetWorldCorners does, and returns rect().
+  Rect SyncedRect() const { return SyncAncestors(); }
   // The parent object's rectangle, or null.
   RectTransform* parentRectTransform() const;
 
