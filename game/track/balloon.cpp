@@ -69,14 +69,22 @@ void Balloon::Update() {
     _parentStaleCount = parent->staleCount();
     _parentRotation = parent->rotation();
   }
-  const glm::quat& local = _transform->localRotation();
+  const glm::quat local = _transform->localRotation();
+  const Sway sway{local, parent ? _parentRotation : glm::quat(1, 0, 0, 0), _angleVector, t,
+                  parent ? 1.0f : 0.0f};
+  _previousPos = position;
+  // The same sway as a frame that left the rotation as it was leaves it so again.
+  if (_held && std::memcmp(&sway, &_heldSway, sizeof sway) == 0) return;
   const glm::quat world = parent ? _parentRotation * local : local;
   const glm::quat wanted = glm::slerp(world, platform::EulerToQuat(_angleVector), t);
   const glm::quat next = parent ? glm::normalize(glm::inverse(_parentRotation) * wanted) : wanted;
   // Set only when it turns (bit for bit): a balloon at rest keeps its world matrix and its
   // shapes'.
-  if (std::memcmp(&next, &local, sizeof next) != 0) _transform->SetLocalRotation(next);
-  _previousPos = position;
+  _held = std::memcmp(&next, &local, sizeof next) == 0;
+  if (_held)
+    _heldSway = sway;
+  else
+    _transform->SetLocalRotation(next);
 }
 
 THRONG_REFLECT(Balloon, "Balloon", platform::Behaviour) {

@@ -53,6 +53,17 @@ class Balloon : public platform::Behaviour {
   const platform::Transform* _parent = nullptr;
   uint64_t _parentStaleCount = 0;
   glm::quat _parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // What a frame's sway is computed from (compared bit for bit, so no padding), and the last
+  // one that left the rotation unchanged.
+  struct Sway {
+    glm::quat local, parentRotation;
+    glm::vec3 angles;
+    float t;
+    float hasParent;
+  };
+  static_assert(sizeof(Sway) == 13 * sizeof(float));
+  Sway _heldSway{};
+  bool _held = false;
   platform::Handle<platform::MeshRenderer> _mr;
   glm::vec3 _previousPos{0.0f};
   glm::vec3 _posDelta{0.0f};
