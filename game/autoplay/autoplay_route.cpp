@@ -54,8 +54,12 @@ struct Obstacle {
   int freeOutcome = 0;  // head count when touching nothing (unchanged)
 };
 
-std::optional<platform::Bounds> BoundsOf(const platform::SceneObject& pObject) {
-  auto* collider = pObject.GetComponentInChildren<platform::Collider>();
+// The first collider of pObject's active tree. pActive: pObject is known to be active in the
+// hierarchy, so a collider of its own is the first one (without walking up again).
+std::optional<platform::Bounds> BoundsOf(const platform::SceneObject& pObject,
+                                         bool pActive = false) {
+  auto* collider = pActive ? pObject.GetComponent<platform::Collider>() : nullptr;
+  if (!collider) collider = pObject.GetComponentInChildren<platform::Collider>();
   if (!collider || !collider->enabled()) return std::nullopt;
   return collider->bounds();
 }
@@ -124,7 +128,7 @@ std::optional<Obstacle> NextObstacle(const LevelContents& pLevel, float pLeaderB
     for (const auto& handle : row->blocks()) {
       const Block* block = handle.get();
       if (!block || !Alive(block->gameObject())) continue;
-      const std::optional<platform::Bounds> b = BoundsOf(block->gameObject());
+      const std::optional<platform::Bounds> b = BoundsOf(block->gameObject(), true);
       if (!b || b->max.z <= pLeaderBackZ) continue;
       wall.frontZ = std::min(wall.frontZ, b->min.z);
       const int hp = block->hp();

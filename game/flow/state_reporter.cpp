@@ -1,8 +1,8 @@
 #include "game/flow/state_reporter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,10 +36,13 @@ void AppendRounded(std::vector<long>& pOut, const platform::Rect& r) {
 void AppendRectTexts(std::string& pOut, const std::vector<long>& pRounded) {
   for (size_t i = 0; i + 3 < pRounded.size(); i += 4) {
     if (i > 0) pOut += ';';
-    char text[64];
-    const int n = std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld", pRounded[i], pRounded[i + 1],
-                                pRounded[i + 2], pRounded[i + 3]);
-    if (n > 0) pOut.append(text, std::min(static_cast<size_t>(n), sizeof text - 1));
+    char text[96];  // four longs of at most 20 characters and three commas
+    char* end = text;
+    for (size_t k = 0; k < 4; ++k) {
+      if (k > 0) *end++ = ',';
+      end = std::to_chars(end, text + sizeof text, pRounded[i + k]).ptr;
+    }
+    pOut.append(text, static_cast<size_t>(end - text));
   }
 }
 

@@ -95,10 +95,10 @@ void HeadCountBadge::LateUpdate() {
   const float z = transform().position().z;
   for (const auto& handle : _blocks) {
     const Block* block = handle.get();
-    if (!block || block->gameObject().destroyRequested() ||
-        !block->gameObject().activeInHierarchy())
+    // Near first: most blocks of a level are far, and the activation walk is the dearer test.
+    if (!block || std::abs(block->transform().position().z - z) > kNear) continue;
+    if (block->gameObject().destroyRequested() || !block->gameObject().activeInHierarchy())
       continue;
-    if (std::abs(block->transform().position().z - z) > kNear) continue;
     const platform::Text* number = block->hpText();
     const auto* numberRect =
         number ? number->gameObject().GetComponent<platform::RectTransform>() : nullptr;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -59,15 +60,31 @@ void Balloon::Update() {
   _angleVector = glm::vec3(std::clamp(_posDelta.z * angleRatio, -limit, limit), 0.0f,
                            std::clamp(-_posDelta.x * angleRatio, -limit, limit));
   const float t = std::clamp(dt * rotationSpeed, 0.0f, 1.0f);
-  // The world rotation and its setter, with the parent's rotation (a walk to the root) read once.
+  // The world rotation and its setter, with the parent's rotation (a walk to the root) read once,
+  // and again only when the parent or one above it changed: position() above has just read the
+  // parent's world matrix, so an unchanged stale count means an unchanged chain.
   const platform::Transform* parent = _transform->parent();
-  const glm::quat parentRotation = parent ? parent->rotation() : glm::quat(1, 0, 0, 0);
-  const glm::quat& local = _transform->localRotation();
-  const glm::quat world = parent ? parentRotation * local : local;
-  const glm::quat wanted = glm::slerp(world, platform::EulerToQuat(_angleVector), t);
-  _transform->SetLocalRotation(parent ? glm::normalize(glm::inverse(parentRotation) * wanted)
-                                      : wanted);
+  if (parent && (parent != _parent || parent->staleCount() != _parentStaleCount)) {
+    _parent = parent;
+    _parentStaleCount = parent->staleCount();
+    _parentRotation = parent->rotation();
+  }
+  const glm::quat local = _transform->localRotation();
+  const Sway sway{local, parent ? _parentRotation : glm::quat(1, 0, 0, 0), _angleVector, t,
+                  parent ? 1.0f : 0.0f};
   _previousPos = position;
+  // The same sway as a frame that left the rotation as it was leaves it so again.
+  if (_held && std::memcmp(&sway, &_heldSway, sizeof sway) == 0) return;
+  const glm::quat world = parent ? _parentRotation * local : local;
+  const glm::quat wanted = glm::slerp(world, platform::EulerToQuat(_angleVector), t);
+  const glm::quat next = parent ? glm::normalize(glm::inverse(_parentRotation) * wanted) : wanted;
+  // Set only when it turns (bit for bit): a balloon at rest keeps its world matrix and its
+  // shapes'.
+  _held = std::memcmp(&next, &local, sizeof next) == 0;
+  if (_held)
+    _heldSway = sway;
+  else
+    _transform->SetLocalRotation(next);
 }
 
 THRONG_REFLECT(Balloon, "Balloon", platform::Behaviour) {

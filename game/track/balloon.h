@@ -8,9 +8,11 @@
 // game's random source (CrowdRandom), so tests can seed them.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/base/color.h"
 #include "platform/presentation/material.h"
@@ -47,6 +49,21 @@ class Balloon : public platform::Behaviour {
   static int ColouredSlot(const platform::Renderer& pRenderer);
 
   platform::Transform* _transform = nullptr;
+  // The parent's world rotation as last read, and what it was read from.
+  const platform::Transform* _parent = nullptr;
+  uint64_t _parentStaleCount = 0;
+  glm::quat _parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  // What a frame's sway is computed from (compared bit for bit, so no padding), and the last
+  // one that left the rotation unchanged.
+  struct Sway {
+    glm::quat local, parentRotation;
+    glm::vec3 angles;
+    float t;
+    float hasParent;
+  };
+  static_assert(sizeof(Sway) == 13 * sizeof(float));
+  Sway _heldSway{};
+  bool _held = false;
   platform::Handle<platform::MeshRenderer> _mr;
   glm::vec3 _previousPos{0.0f};
   glm::vec3 _posDelta{0.0f};

@@ -1,6 +1,7 @@
 #include "platform/ui/canvas.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/installed.h"
 #include "platform/display/screen.h"
@@ -17,6 +18,10 @@ namespace platform {
 namespace {
 bool Counts(const Canvas* c) {
   return c && c->enabled();
+}
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 }  // namespace
 
@@ -67,7 +72,12 @@ Canvas* Canvas::sortingCanvas() {
 }
 
 RectTransform* Canvas::rectTransform() const {
-  return GetComponent<RectTransform>();
+  const uint64_t serial = SceneObject::structureSerial();
+  if (rectSerial_ != serial) {
+    rectSerial_ = serial;
+    rect_ = GetComponent<RectTransform>();
+  }
+  return rect_;
 }
 
 void Canvas::Refresh() {
@@ -84,11 +94,22 @@ void Canvas::Refresh() {
   const glm::vec2 pixels(static_cast<float>(screen.width), static_cast<float>(screen.height));
   Transform& t = transform();
   // World placement first, so that the rectangle changes below are seen with the final position.
-  t.SetRotation(glm::quat(1, 0, 0, 0));
+  // Values the transform already holds (bit for bit) are not set again: a placement that stays
+  // keeps the world matrices of the whole tree below.
+  const glm::quat upright(1, 0, 0, 0);
+  if (t.parent())
+    t.SetRotation(upright);
+  else if (!SameBits(t.localRotation(), upright))
+    t.SetLocalRotation(upright);
   const glm::vec3 parentScale = t.parent() ? t.parent()->lossyScale() : glm::vec3(1.0f);
   const glm::vec3 wanted(scaleFactor_);
-  t.SetLocalScale(wanted / glm::max(glm::abs(parentScale), glm::vec3(1e-20f)));
-  t.SetPosition(glm::vec3(pixels * 0.5f, 0.0f));
+  const glm::vec3 scale = wanted / glm::max(glm::abs(parentScale), glm::vec3(1e-20f));
+  if (!SameBits(t.localScale(), scale)) t.SetLocalScale(scale);
+  const glm::vec3 centre(pixels * 0.5f, 0.0f);
+  if (t.parent())
+    t.SetPosition(centre);
+  else if (!SameBits(t.localPosition(), centre))
+    t.SetLocalPosition(centre);
   if (rt->anchorMin() != glm::vec2(0)) rt->SetAnchorMin(glm::vec2(0));
   if (rt->anchorMax() != glm::vec2(0)) rt->SetAnchorMax(glm::vec2(0));
   if (rt->pivot() != glm::vec2(0.5f)) rt->SetPivot(glm::vec2(0.5f));

@@ -75,6 +75,8 @@ class Canvas : public Behaviour {
   mutable bool isRoot_ = false;
   uint64_t layoutSerial_ = 0;
   bool hasLayoutWork_ = false;
+  mutable uint64_t rectSerial_ = 0;
+  mutable RectTransform* rect_ = nullptr;
 };
 
 // Marks a canvas whose graphics take part in pointer routing. The event system tries the

@@ -133,13 +133,14 @@ void RectTransform::Apply() {
   lastLocal_ = local;
 }
 
-bool RectTransform::CheckDimensions(const Rect& parentRect) {
+bool RectTransform::CheckDimensions(const Rect& parentRect, Walk* pWalk) {
   Sync(parentRect);
   const Rect now = RectIn(parentRect);
   const bool changed = now != lastRect_;
   lastRect_ = now;
   if (!changed) return false;
   ++rectChanges;
+  if (pWalk) pWalk->Hold();
   // The behaviours present now are told, by handle: one may add or remove components. An object
   // with a few behaviours (all of the game's) gathers them without allocating.
   constexpr size_t kInline = 8;
@@ -175,22 +176,22 @@ void RectTransform::PropagateChange() {
   }
 }
 
-void RectTransform::UpdateTree(const Rect& parentRect) {
-  Handle<RectTransform> self(this);
+void RectTransform::UpdateTree(const Rect& parentRect, Walk* pUp) {
+  Walk walk{this, pUp};
   const uint64_t changesBefore = rectChanges;
-  CheckDimensions(parentRect);  // syncs first
-  if (!self) return;
+  CheckDimensions(parentRect, &walk);  // syncs first
+  if (!walk.alive()) return;
   // Behaviours told of a change may have changed any rectangle: then it is computed anew.
   Rect own = RectIn(parentRect);
   uint64_t seen = changesBefore;
-  for (size_t i = 0; self && i < transform().children().size(); ++i) {
+  for (size_t i = 0; walk.alive() && i < transform().children().size(); ++i) {
     auto* r = ChildRect(i);
     if (!r) continue;
     if (rectChanges != seen) {
       own = rect();
       seen = rectChanges;
     }
-    r->UpdateTree(own);
+    r->UpdateTree(own, &walk);
   }
 }
 

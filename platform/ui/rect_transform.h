@@ -58,6 +58,9 @@ class RectTransform : public Component {
   // Corners in local space and in world space: lower-left, upper-left, upper-right, lower-right.
   std::array<glm::vec3, 4> GetLocalCorners() const;
   std::array<glm::vec3, 4> GetWorldCorners() const;
+  // Brings the transforms from the root down to here in line with their rectangles, as
+  // GetWorldCorners does, and returns rect().
+  Rect SyncedRect() const { return SyncAncestors(); }
   // The parent object's rectangle, or null.
   RectTransform* parentRectTransform() const;
 
@@ -89,13 +92,31 @@ class RectTransform : public Component {
   Rect SyncAncestors() const;
   // Writes the transform's local x and y from the anchored position.
   void Apply();
-  // Notifies this object's behaviours if its rectangle changed since the last check.
+  // One rectangle of a walk down a tree and the walk above it. Holding a handle costs a visit to
+  // its anchor, so a walk takes them only when a behaviour is about to be told of a change (one
+  // may destroy any rectangle of the walk): unheld, nothing has run and the rectangle is alive.
+  struct Walk {
+    RectTransform* rect;
+    Walk* up;
+    bool held = false;
+    Handle<RectTransform> handle;
+    // Takes the handles of this rectangle and those above it (held ones hold those above).
+    void Hold() {
+      for (Walk* w = this; w && !w->held; w = w->up) {
+        w->held = true;
+        w->handle = w->rect;
+      }
+    }
+    bool alive() const { return !held || handle.get(); }
+  };
+  // Notifies this object's behaviours if its rectangle changed since the last check (holding
+  // pWalk's handles first).
   bool CheckDimensions() { return CheckDimensions(ParentRect()); }
-  bool CheckDimensions(const Rect& parentRect);
+  bool CheckDimensions(const Rect& parentRect, Walk* pWalk = nullptr);
   // CheckDimensions here and, where something changed, down through the children.
   void PropagateChange();
-  // Sync and CheckDimensions over the whole subtree.
-  void UpdateTree(const Rect& parentRect);
+  // Sync and CheckDimensions over the whole subtree; pUp: the walk above it.
+  void UpdateTree(const Rect& parentRect, Walk* pUp = nullptr);
 
   glm::vec2 anchorMin_{0.5f, 0.5f};
   glm::vec2 anchorMax_{0.5f, 0.5f};

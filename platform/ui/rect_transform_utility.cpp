@@ -9,10 +9,11 @@
 
 namespace platform {
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
-                                                              glm::vec2 screenPoint,
-                                                              glm::vec2& localPoint) {
-  rect.GetWorldCorners();  // brings the transforms above up to date
+namespace {
+
+// Where the screen ray through screenPoint meets the plane of rect, in rect's local space; the
+// transforms above must be in line already.
+bool LocalPointOnPlane(const RectTransform& rect, glm::vec2 screenPoint, glm::vec2& localPoint) {
   const glm::mat4 toLocal = glm::inverse(rect.transform().localToWorldMatrix());
   const glm::vec3 origin(toLocal * glm::vec4(screenPoint, 0.0f, 1.0f));
   const glm::vec3 direction(toLocal * glm::vec4(0.0f, 0.0f, 1.0f, 0.0f));
@@ -24,11 +25,21 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
   return true;
 }
 
+}  // namespace
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect,
+                                                              glm::vec2 screenPoint,
+                                                              glm::vec2& localPoint) {
+  rect.SyncedRect();  // brings the transforms above up to date
+  return LocalPointOnPlane(rect, screenPoint, localPoint);
+}
+
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect,
                                                         glm::vec2 screenPoint) {
+  const Rect r = rect.SyncedRect();
   glm::vec2 local;
-  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
-  return rect.rect().Contains(local);
+  if (!LocalPointOnPlane(rect, screenPoint, local)) return false;
+  return r.Contains(local);
 }
 
 }  // namespace platform

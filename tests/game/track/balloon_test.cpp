@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -171,6 +172,43 @@ TEST_F(BalloonTest, ItLeansAwayFromItsMotionAndRightsItselfAtRest) {
   Frames(120);
   EXPECT_EQ(balloon.angleVector(), glm::vec3(0.0f));
   EXPECT_NEAR(std::abs(balloon.transform().rotation().w), 1.0f, 1e-5f);
+}
+
+// The sway aims at a world rotation, so whatever turns above the balloon between frames (its
+// parent, one higher up, a new parent) shows in the next frame: at rest it stands upright in the
+// world again.
+TEST_F(BalloonTest, AtRestItStandsUprightWhateverTurnsAboveIt) {
+  Material& body = MakeMaterial("BalloonBody");
+  Balloon& balloon = Make({{&body}});
+  platform::SceneObject* top = engine().CreateObject("Top");
+  platform::SceneObject* middle = engine().CreateObject("Middle");
+  platform::SceneObject* other = engine().CreateObject("Other");
+  middle->transform().SetParent(&top->transform(), false);
+  other->transform().SetLocalRotation(platform::EulerToQuat(glm::vec3(0, 0, 70)));
+  balloon.transform().SetParent(&middle->transform(), false);
+  Frames(5);
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"the parent turns",
+       [&] { middle->transform().SetLocalRotation(platform::EulerToQuat(glm::vec3(30, 0, 0))); }},
+      {"one higher up turns",
+       [&] { top->transform().SetLocalRotation(platform::EulerToQuat(glm::vec3(0, 45, 10))); }},
+      {"the parent only moves", [&] { middle->transform().SetLocalPosition(glm::vec3(1, 2, 0)); }},
+      {"a turned new parent", [&] { balloon.transform().SetParent(&other->transform(), true); }},
+      {"the new parent turns back",
+       [&] { other->transform().SetLocalRotation(glm::quat(1, 0, 0, 0)); }},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    Frames(240);
+    const glm::vec3 up = balloon.transform().rotation() * glm::vec3(0, 1, 0);
+    EXPECT_NEAR(up.y, 1.0f, 1e-4f) << change.what;
+    EXPECT_NEAR(std::abs(balloon.transform().rotation().w), 1.0f, 1e-4f) << change.what;
+  }
 }
 
 TEST_F(BalloonTest, TheShippedBalloonShowsOneShapeInAPaletteColourOrStripes) {

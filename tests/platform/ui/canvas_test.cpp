@@ -2,14 +2,16 @@
 #include "platform/ui/canvas.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/display/screen.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/display/screen.h"
 
 namespace platform {
 namespace {
@@ -103,6 +105,47 @@ TEST(CanvasTest, RootOverlayCanvasCoversTheScreenInPixels) {
   EXPECT_NEAR(corners[2].x, 1920, 1e-3);
   EXPECT_NEAR(corners[2].y, 1080, 1e-3);
   EXPECT_NEAR(corners[0].x, 0, 1e-3);
+}
+
+// Between two frames anything may move the root canvas or take its rectangle away: the next
+// frame puts it back over the screen, whatever it left as it was.
+TEST(CanvasTest, RootCanvasIsPutBackOverTheScreenEveryFrame) {
+  Engine engine;
+  engine.screen().SetResolution(800, 600);
+  SceneObject* root = engine.CreateObject("Canvas");
+  root->AddComponent<Canvas>();
+  engine.Step(0.02f);
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"nothing", [] {}},
+      {"moved",
+       [&] {
+         root->transform().SetLocalPosition({5, -7, 2});
+       }},
+      {"turned", [&] { root->transform().SetLocalRotation(glm::quat(0, 0, 1, 0)); }},
+      {"scaled",
+       [&] {
+         root->transform().SetLocalScale({3, 3, 3});
+       }},
+      {"rectangle destroyed",
+       [&] { engine.DestroyImmediate(root->GetComponent<RectTransform>()); }},
+      {"screen resized", [&] { engine.screen().SetResolution(600, 800); }},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    engine.Step(0.02f);
+    const glm::vec2 pixels(engine.screen().width, engine.screen().height);
+    const auto* rt = root->GetComponent<RectTransform>();
+    ASSERT_NE(rt, nullptr) << change.what;
+    EXPECT_EQ(rt->rect(), Rect(-pixels.x / 2, -pixels.y / 2, pixels.x, pixels.y)) << change.what;
+    EXPECT_EQ(root->transform().localPosition(), glm::vec3(pixels / 2.0f, 0)) << change.what;
+    EXPECT_EQ(root->transform().localRotation(), glm::quat(1, 0, 0, 0)) << change.what;
+    EXPECT_EQ(root->transform().localScale(), glm::vec3(1)) << change.what;
+    EXPECT_EQ(rt->GetWorldCorners()[2], glm::vec3(pixels, 0)) << change.what;
+  }
 }
 
 TEST(CanvasTest, WorldSpaceCanvasKeepsItsAuthoredRectangle) {

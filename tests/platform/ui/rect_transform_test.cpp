@@ -2,6 +2,8 @@
 #include "platform/ui/rect_transform.h"
 
 #include <functional>
+#include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +209,60 @@ TEST_F(RectTransformTest, DimensionChangesReachStretchedDescendantsOnly) {
   parent->SetSizeDelta({300, 100});
   EXPECT_EQ(onStretched->changes, 1);
   EXPECT_EQ(onGrandchild->changes, 2);
+}
+
+// Told of its new size during a walk down a tree, a behaviour destroys a rectangle of the walk
+// (its own, one above, one below): the walk goes on with what is left and never reads the
+// destroyed ones.
+class Destroyer : public Behaviour {
+ public:
+  std::function<void()> onChange;
+  void OnRectTransformDimensionsChange() override {
+    if (onChange) onChange();
+  }
+};
+
+TEST_F(RectTransformTest, ABehaviourDestroyingPartOfTheWalkStopsOnlyWhatIsGone) {
+  struct Case {
+    const char* what;
+    const char* destroyed;  // object destroyed by the middle rectangle's behaviour; null: none
+    bool lowerTold;
+  };
+  const Case cases[] = {
+      {"nothing destroyed", nullptr, true},  {"its own object", "Middle", false},
+      {"the one below", "Lower", false},     {"the one above", "Upper", false},
+      {"the top of the walk", "Big", false},
+  };
+  for (const Case& c : cases) {
+    RectTransform* big = Parent({200, 100});
+    RectTransform* small = Parent({100, 100});
+    RectTransform* upper = Make("Upper", small);
+    RectTransform* middle = Make("Middle", upper);
+    RectTransform* lower = Make("Lower", middle);
+    for (RectTransform* r : {upper, middle, lower}) {
+      r->SetAnchorMin({0, 0});
+      r->SetAnchorMax({1, 1});
+      r->SetSizeDelta({0, 0});
+    }
+    small->ForceUpdateRectTransforms();
+    auto* destroyer = middle->gameObject().AddComponent<Destroyer>();
+    Handle<DimensionCounter> lowerCounter(lower->gameObject().AddComponent<DimensionCounter>());
+    std::map<std::string, SceneObject*> objects = {{"Big", &big->gameObject()},
+                                                   {"Upper", &upper->gameObject()},
+                                                   {"Middle", &middle->gameObject()},
+                                                   {"Lower", &lower->gameObject()}};
+    destroyer->onChange = [&, destroyed = c.destroyed] {
+      if (destroyed) engine.DestroyImmediate(objects[destroyed]);
+    };
+    // Moved under the wider parent: the walk from there finds every rectangle below resized.
+    upper->transform().SetParent(&big->transform(), false);
+    Handle<RectTransform> bigLeft(big);
+    big->ForceUpdateRectTransforms();
+    EXPECT_EQ(lowerCounter && lowerCounter->changes == 1, c.lowerTold) << c.what;
+    if (lowerCounter) EXPECT_FLOAT_EQ(lower->rect().width, 200) << c.what;
+    if (bigLeft) engine.DestroyImmediate(&big->gameObject());
+    engine.DestroyImmediate(&small->gameObject());
+  }
 }
 
 TEST_F(RectTransformTest, ReparentingKeepsTheWorldPlaceAndFollowsTheNewParent) {
