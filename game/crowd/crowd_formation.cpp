@@ -178,6 +178,21 @@ void CrowdFormation::Step(const Walker& pWalker, const glm::vec3& pRootPosition,
 void CrowdFormation::Walk(const glm::vec3& pRootPosition,
                           const Player_Character::ParentFrame& pFrame,
                           const std::optional<glm::quat>& pTurnTo) {
+  // With no object deleted since the last walk, every follower and animator that walk found live
+  // still is: this one reads none of their handles. The walk's own steps delete nothing.
+  const uint64_t deleted = platform::Object::deletedCount();
+  if (deleted == _deletedAtLastWalk) {
+    WalkAll<false>(pRootPosition, pFrame, pTurnTo);
+  } else {
+    WalkAll<true>(pRootPosition, pFrame, pTurnTo);
+    _deletedAtLastWalk = deleted;
+  }
+}
+
+template <bool Checked>
+void CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
+                             const Player_Character::ParentFrame& pFrame,
+                             const std::optional<glm::quat>& pTurnTo) {
   const float dt = platform::engine().clock().deltaTime();
   const glm::quat localLook =
       pTurnTo ? Player_Character::LocalLookRotation(*pTurnTo, pFrame) : glm::quat(1, 0, 0, 0);
@@ -188,16 +203,16 @@ void CrowdFormation::Walk(const glm::vec3& pRootPosition,
   std::size_t kept = 0;
   for (std::size_t i = 0; i < total; ++i) {
     if (i + AHEAD < total) {
-      _followers[i + AHEAD].Prefetch();
+      const Walker& ahead = _walkers[i + AHEAD];
+      if constexpr (Checked) _followers[i + AHEAD].Prefetch();
       // What the walk reads and writes of a transform, from its local position to its parent
       // pointer, lies within its first 64 bytes: two lines when the transform straddles them.
-      const auto* transform = reinterpret_cast<const char*>(_walkers[i + AHEAD].transform);
+      const auto* transform = reinterpret_cast<const char*>(ahead.transform);
       __builtin_prefetch(transform, 1);
       __builtin_prefetch(transform + 63, 1);
-      if (_drivesClocks) {
-        // The animator's handle, its flags and its clock: two lines of the object.
-        const Walker& ahead = _walkers[i + AHEAD];
-        ahead.animator.Prefetch();
+      if (_drivesClocks && ahead.animatorAddress) {
+        // The animator's flags and its clock: two lines of the object.
+        if constexpr (Checked) ahead.animator.Prefetch();
         const auto* animator = reinterpret_cast<const char*>(ahead.animatorAddress);
         __builtin_prefetch(animator + 48, 1);
         __builtin_prefetch(animator + 111, 1);
@@ -205,8 +220,9 @@ void CrowdFormation::Walk(const glm::vec3& pRootPosition,
     }
     // Followers destroyed by something else than the crowd drop out, and their transforms with
     // them, before anything reads those.
-    if (!_followers[i]) continue;
-    const Walker& walker = _walkers[i];
+    if constexpr (Checked)
+      if (!_followers[i]) continue;
+    Walker& walker = _walkers[i];
     const platform::Transform* parent = walker.transform->parent();
     // A follower moved under another parent walks in that parent's space, as its own Move does.
     if (parent == pFrame.parent) {
@@ -217,16 +233,23 @@ void CrowdFormation::Walk(const glm::vec3& pRootPosition,
           pTurnTo ? Player_Character::LocalLookRotation(*pTurnTo, own) : glm::quat(1, 0, 0, 0);
       Step(walker, pRootPosition, dt, own, pTurnTo ? &ownLook : nullptr);
     }
-    if (_drivesClocks)
-      if (platform::Animator* animator = walker.animator.get()) animator->AdvanceClock();
-    if (kept != i) {
-      _followers[kept] = std::move(_followers[i]);
-      _walkers[kept] = std::move(_walkers[i]);
+    if constexpr (Checked) {
+      // An animator deleted on its own is forgotten, so that later walks leave it alone.
+      if (!walker.animator) walker.animatorAddress = nullptr;
+      if (_drivesClocks && walker.animatorAddress) walker.animatorAddress->AdvanceClock();
+      if (kept != i) {
+        _followers[kept] = std::move(_followers[i]);
+        _walkers[kept] = std::move(_walkers[i]);
+      }
+      ++kept;
+    } else {
+      if (_drivesClocks && walker.animatorAddress) walker.animatorAddress->AdvanceClock();
     }
-    ++kept;
   }
-  _followers.resize(kept);
-  _walkers.resize(kept);
+  if constexpr (Checked) {
+    _followers.resize(kept);
+    _walkers.resize(kept);
+  }
 }
 
 // ---- Slots --------------------------------------------------------------------------------------

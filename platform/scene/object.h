@@ -30,6 +30,11 @@ class Object {
   // True once Destroy was asked for; the object still answers lookups until the end of the frame.
   bool destroyRequested() const { return destroyRequested_; }
 
+  // How many objects were deleted so far in the run. A loop over many handles that finds it
+  // unchanged since its last pass knows that every handle it then found live still is, and may
+  // use their targets without reading the handles again.
+  static uint64_t deletedCount();
+
  private:
   friend class BehaviourRegistry;  // marks destruction requests
   template <class T>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -299,6 +300,81 @@ TEST_F(CrowdFormationTest, TheWalkStepsTheFollowersClocksAsTheEngineWould) {
 }
 
 // Slots are taken into the root's local space and moved back along its forward direction.
+// The walk reads the followers' and animators' handles only after some object was deleted: each
+// way a follower or its animator can go away between two walks is seen at the next one, the
+// follower dropped (or its animator no longer stepped) and nothing freed touched, while the
+// others walk on and their clocks keep the engine's floats.
+TEST_F(CrowdFormationTest, WhatIsDeletedBetweenWalksIsSeenAtTheNextWalk) {
+  struct Case {
+    const char* name;
+    std::function<void(Player_Character&, platform::Engine&)> takeAway;
+    enum { Follower, Animator, Nothing } gone;  // what is deleted in the end
+  };
+  const Case cases[] = {
+      {"follower destroyed",
+       [](Player_Character& f, platform::Engine& e) { e.Destroy(&f.gameObject()); },
+       Case::Follower},
+      {"follower destroyed at once",
+       [](Player_Character& f, platform::Engine& e) { e.DestroyImmediate(&f.gameObject()); },
+       Case::Follower},
+      {"follower destroyed after a delay",
+       [](Player_Character& f, platform::Engine& e) { e.Destroy(&f.gameObject(), 0.05f); },
+       Case::Follower},
+      {"member component destroyed alone",
+       [](Player_Character& f, platform::Engine& e) { e.Destroy(&f); }, Case::Follower},
+      {"animator destroyed alone",
+       [](Player_Character& f, platform::Engine& e) { e.Destroy(f.animator()); }, Case::Animator},
+      {"another object destroyed",
+       [](Player_Character& f, platform::Engine& e) {
+         e.Destroy(e.CreateObject("Bystander"));
+         (void)f;
+       },
+       Case::Nothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SceneObject* root = engine().CreateObject("Root");
+    platform::SceneObject* container = engine().CreateObject("Container");
+    container->transform().SetParent(&root->transform(), false);
+    const CrowdFormation::Place place{root->transform(), container->transform(), 0.4f, 1.0f};
+    CrowdFormation formation;
+    auto* walker = engine().CreateObject("Walker")->AddComponent<FormationWalker>();
+    walker->formation = &formation;
+    walker->root = &root->transform();
+    walker->container = &container->transform();
+    auto* reference = engine().CreateObject("Reference")->AddComponent<platform::Animator>();
+    ASSERT_EQ(formation.Add(*crowd->playerCharacterPrefab.asset(), 5, place), 5);
+    formation.Reposition(FormationPass::AfterAdding, place);
+    for (int frame = 0; frame < 3; ++frame) Frame();
+
+    const platform::Handle<Player_Character> victim = formation.followers()[2];
+    const platform::Handle<platform::Animator> victimAnimator = victim->animator();
+    c.takeAway(*victim, engine());
+    const auto deleted = [&] {
+      return (c.gone == Case::Follower && !victim) || (c.gone == Case::Animator && !victimAnimator);
+    };
+    for (int frame = 0; frame < 8 && !deleted(); ++frame) Frame();
+    EXPECT_TRUE(c.gone == Case::Nothing || deleted()) << "never deleted";
+    // The next walk reads the handles, those after it do not.
+    for (int frame = 0; frame < 4; ++frame) {
+      Frame();
+      ASSERT_EQ(formation.count(), c.gone == Case::Follower ? 4 : 5) << "frame " << frame;
+      for (const auto& f : formation.followers()) {
+        ASSERT_TRUE(f);
+        if (platform::Animator* a = f->animator()) {
+          EXPECT_EQ(a->stateTime(), reference->stateTime()) << "frame " << frame;
+        }
+      }
+    }
+    walker->walking = false;
+    formation.Clear();
+    for (platform::SceneObject* o :
+         {root, container, &walker->gameObject(), &reference->gameObject()})
+      engine().Destroy(o);
+    Frame();
+  }
+}
+
 TEST(CrowdFormationSlots, MovedAndTurnedRoot) {
   platform::Engine engine;
   platform::SceneObject* root = engine.CreateObject("Root");
