@@ -177,7 +177,7 @@ void RectTransform::PropagateChange() {
 }
 
 void RectTransform::UpdateTree(const Rect& parentRect, Walk* pUp) {
-  Walk walk{this, pUp};
+  Walk walk{this, pUp, false, {}};
   const uint64_t changesBefore = rectChanges;
   CheckDimensions(parentRect, &walk);  // syncs first
   if (!walk.alive()) return;

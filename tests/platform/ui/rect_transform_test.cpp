@@ -259,7 +259,9 @@ TEST_F(RectTransformTest, ABehaviourDestroyingPartOfTheWalkStopsOnlyWhatIsGone) 
     Handle<RectTransform> bigLeft(big);
     big->ForceUpdateRectTransforms();
     EXPECT_EQ(lowerCounter && lowerCounter->changes == 1, c.lowerTold) << c.what;
-    if (lowerCounter) EXPECT_FLOAT_EQ(lower->rect().width, 200) << c.what;
+    if (lowerCounter) {
+      EXPECT_FLOAT_EQ(lower->rect().width, 200) << c.what;
+    }
     if (bigLeft) engine.DestroyImmediate(&big->gameObject());
     engine.DestroyImmediate(&small->gameObject());
   }
