@@ -249,20 +249,37 @@ class FormationWalker : public platform::Behaviour {
   }
 };
 
+// A crowd's root, the container of its followers below it, and a walker stepping `formation`
+// in its per-frame step.
+struct WalkedCrowd {
+  platform::SceneObject* root;
+  platform::SceneObject* container;
+  FormationWalker* walker;
+  CrowdFormation::Place place() const {
+    return {root->transform(), container->transform(), 0.4f, 1.0f};
+  }
+};
+
+WalkedCrowd MakeWalkedCrowd(platform::Engine& engine, CrowdFormation& formation) {
+  platform::SceneObject* root = engine.CreateObject("Root");
+  platform::SceneObject* container = engine.CreateObject("Container");
+  container->transform().SetParent(&root->transform(), false);
+  auto* walker = engine.CreateObject("Walker")->AddComponent<FormationWalker>();
+  walker->formation = &formation;
+  walker->root = &root->transform();
+  walker->container = &container->transform();
+  return {root, container, walker};
+}
+
 // The walk steps the followers' animation clocks in place of the engine: after every frame each
 // clock holds the very float of an animator the engine stepped, through a follower's animator
 // disabled and enabled again, a follower joining later, and frames in which the clocks were
 // handed back to the engine and nobody walked.
 TEST_F(CrowdFormationTest, TheWalkStepsTheFollowersClocksAsTheEngineWould) {
-  platform::SceneObject* root = engine().CreateObject("Root");
-  platform::SceneObject* container = engine().CreateObject("Container");
-  container->transform().SetParent(&root->transform(), false);
-  const CrowdFormation::Place place{root->transform(), container->transform(), 0.4f, 1.0f};
   CrowdFormation formation;
-  auto* walker = engine().CreateObject("Walker")->AddComponent<FormationWalker>();
-  walker->formation = &formation;
-  walker->root = &root->transform();
-  walker->container = &container->transform();
+  const WalkedCrowd rig = MakeWalkedCrowd(engine(), formation);
+  const CrowdFormation::Place place = rig.place();
+  FormationWalker* walker = rig.walker;
 
   // The engine's own: one beside every follower, one disabled with follower 2, one made with
   // the late follower.
@@ -333,15 +350,9 @@ TEST_F(CrowdFormationTest, WhatIsDeletedBetweenWalksIsSeenAtTheNextWalk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::SceneObject* root = engine().CreateObject("Root");
-    platform::SceneObject* container = engine().CreateObject("Container");
-    container->transform().SetParent(&root->transform(), false);
-    const CrowdFormation::Place place{root->transform(), container->transform(), 0.4f, 1.0f};
     CrowdFormation formation;
-    auto* walker = engine().CreateObject("Walker")->AddComponent<FormationWalker>();
-    walker->formation = &formation;
-    walker->root = &root->transform();
-    walker->container = &container->transform();
+    const WalkedCrowd rig = MakeWalkedCrowd(engine(), formation);
+    const CrowdFormation::Place place = rig.place();
     auto* reference = engine().CreateObject("Reference")->AddComponent<platform::Animator>();
     ASSERT_EQ(formation.Add(*crowd->playerCharacterPrefab.asset(), 5, place), 5);
     formation.Reposition(FormationPass::AfterAdding, place);
@@ -366,10 +377,10 @@ TEST_F(CrowdFormationTest, WhatIsDeletedBetweenWalksIsSeenAtTheNextWalk) {
         }
       }
     }
-    walker->walking = false;
+    rig.walker->walking = false;
     formation.Clear();
     for (platform::SceneObject* o :
-         {root, container, &walker->gameObject(), &reference->gameObject()})
+         {rig.root, rig.container, &rig.walker->gameObject(), &reference->gameObject()})
       engine().Destroy(o);
     Frame();
   }
