@@ -163,18 +163,11 @@ void GameManager::Vibrate(platform::HapticPattern pHapticType) {
   platform::engine().haptics().Play(pHapticType);
 }
 
-const char* GameStateName(GameState pState) {
-  switch (pState) {
-    case GameState::Title:
-      return "Title";
-    case GameState::InGame:
-      return "InGame";
-    case GameState::Gameover:
-      return "Gameover";
-    case GameState::LevelComplete:
-      return "LevelComplete";
-  }
-  return "Unknown";
+std::string_view GameStateName(GameState pState) {
+  static const platform::EnumInfo* const kNames =
+      platform::TypeRegistry::Global().EnumOf<GameState>();
+  const std::string_view name = kNames->NameOf(static_cast<int64_t>(pState));
+  return name.empty() ? "Unknown" : name;
 }
 
 THRONG_REFLECT_ENUM(GameState, "GameState", "Title", "InGame", "Gameover", "LevelComplete");

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "game/support/single_instance.h"
 #include "game/track/custom_level.h"
@@ -25,8 +26,9 @@ struct Reflector;
 }
 
 enum class GameState : int32_t { Title = 0, InGame = 1, Gameover = 2, LevelComplete = 3 };
-// The state's name as authored ("Title", "InGame", ...), for reports and hashes.
-const char* GameStateName(GameState pState);
+// The state's name as registered with the enumeration ("Title", "InGame", ...), for reports and
+// hashes.
+std::string_view GameStateName(GameState pState);
 
 class GameManager : public platform::Behaviour {
  public:

@@ -88,7 +88,7 @@ StateReporter::StateReporter() {
 
 void StateReporter::LateUpdate() {
   if (GameManager* gm = GameManager::instance()) {
-    const char* state = GameStateName(gm->state);
+    const std::string_view state = GameStateName(gm->state);
     if (_state != state) {
       _state = state;
       platform::StateProbe::SetText("state", _state);
