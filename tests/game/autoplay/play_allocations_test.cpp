@@ -62,24 +62,34 @@ class DeviceAudio final : public platform::AudioOutput {
   platform::VoiceId next_ = 1;
 };
 
+// One kind of counted frame: how many, how many allocated, and the frame of play (from its
+// start) that allocated most.
+struct FrameTally {
+  int frames = 0;
+  int allocating = 0;
+  uint64_t allocations = 0;
+  int worstFrame = -1;
+  uint64_t worstCount = 0;
+
+  void Count(uint64_t made, int frame) {
+    ++frames;
+    allocations += made;
+    if (made > 0) ++allocating;
+    if (made > worstCount) {
+      worstCount = made;
+      worstFrame = frame;
+    }
+  }
+};
+
 // The counted frames of one level (those after its first second of play): steady ones, and those
 // with an event (the crowd's size changed, a gate was taken or the banner appeared).
 struct LevelAllocations {
   std::string levelId;
-  int frames = 0;        // counted frames
-  int steadyFrames = 0;  // of those, frames without an event
-  int steadyAllocating = 0;
-  uint64_t steadyAllocations = 0;
-  int changeFrames = 0;  // frames with an event
-  int changeAllocating = 0;
-  uint64_t changeAllocations = 0;
+  int frames = 0;  // counted frames
+  FrameTally steady;
+  FrameTally change;
   uint64_t firstSecond = 0;  // allocations of the first second of play
-  // Frames of play (from its start) of the steady frame and of the frame with an event that
-  // allocated most.
-  int worstSteadyFrame = -1;
-  uint64_t worstSteadyCount = 0;
-  int worstChangeFrame = -1;
-  uint64_t worstChangeCount = 0;
 };
 
 class PlayAllocationsTest : public GameTest, public ::testing::WithParamInterface<AutoplayMode> {
@@ -137,21 +147,9 @@ class PlayAllocationsTest : public GameTest, public ::testing::WithParamInterfac
       }
       if (CrowdSize() == sizeBefore && OpenGates() == gatesBefore &&
           BannerShown() == bannerBefore) {
-        ++level->steadyFrames;
-        level->steadyAllocations += made;
-        if (made > 0) ++level->steadyAllocating;
-        if (made > level->worstSteadyCount) {
-          level->worstSteadyCount = made;
-          level->worstSteadyFrame = playFrame;
-        }
+        level->steady.Count(made, playFrame);
       } else {
-        ++level->changeFrames;
-        level->changeAllocations += made;
-        if (made > 0) ++level->changeAllocating;
-        if (made > level->worstChangeCount) {
-          level->worstChangeCount = made;
-          level->worstChangeFrame = playFrame;
-        }
+        level->change.Count(made, playFrame);
       }
     }
     EXPECT_TRUE(player.Finished()) << player.failure();
@@ -195,21 +193,21 @@ TEST_P(PlayAllocationsTest, FramesOfPlayAllocateNothingOnceALevelIsUnderWay) {
               "alloc.", "allocs", "frames", "alloc.", "allocs", "/fr.", "second");
   for (const LevelAllocations& l : levels)
     std::printf("%-9s %6d | %6d %6d %8llu | %6d %6d %8llu %5.1f | %llu\n", l.levelId.c_str(),
-                l.frames, l.steadyFrames, l.steadyAllocating,
-                static_cast<unsigned long long>(l.steadyAllocations), l.changeFrames,
-                l.changeAllocating, static_cast<unsigned long long>(l.changeAllocations),
-                l.changeFrames ? static_cast<double>(l.changeAllocations) / l.changeFrames : 0.0,
+                l.frames, l.steady.frames, l.steady.allocating,
+                static_cast<unsigned long long>(l.steady.allocations), l.change.frames,
+                l.change.allocating, static_cast<unsigned long long>(l.change.allocations),
+                l.change.frames ? static_cast<double>(l.change.allocations) / l.change.frames : 0.0,
                 static_cast<unsigned long long>(l.firstSecond));
   for (const LevelAllocations& l : levels) {
-    EXPECT_GT(l.steadyFrames, 0) << l.levelId;
-    EXPECT_EQ(l.steadyAllocating, 0)
-        << l.levelId << ": " << l.steadyAllocations << " allocations in " << l.steadyAllocating
-        << " steady frames; the most, " << l.worstSteadyCount << ", in frame " << l.worstSteadyFrame
-        << " of play";
-    EXPECT_EQ(l.changeAllocating, 0)
-        << l.levelId << ": " << l.changeAllocations << " allocations in " << l.changeAllocating
-        << " frames with an event; the most, " << l.worstChangeCount << ", in frame "
-        << l.worstChangeFrame << " of play";
+    EXPECT_GT(l.steady.frames, 0) << l.levelId;
+    EXPECT_EQ(l.steady.allocating, 0)
+        << l.levelId << ": " << l.steady.allocations << " allocations in " << l.steady.allocating
+        << " steady frames; the most, " << l.steady.worstCount << ", in frame "
+        << l.steady.worstFrame << " of play";
+    EXPECT_EQ(l.change.allocating, 0)
+        << l.levelId << ": " << l.change.allocations << " allocations in " << l.change.allocating
+        << " frames with an event; the most, " << l.change.worstCount << ", in frame "
+        << l.change.worstFrame << " of play";
   }
 }
 
