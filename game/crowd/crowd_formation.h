@@ -62,7 +62,6 @@ class CrowdFormation {
   // lists (behaviours, routines, tweens) and in the followers' list for that many more, so that
   // handing them out and taking them away later allocates nothing.
   void ReserveSpares(const platform::Template& pTemplate, int pCount, const Place& pPlace);
-  int spareCount() const { return static_cast<int>(_spares.size() - _nextSpare); }
 
   // ---- Every frame --------------------------------------------------------------------------
   // Every follower, in list order, walks toward root position + its offset and, given `pTurnTo`,
