@@ -80,8 +80,7 @@ double CoverOf(const platform::SceneObject& pScreen, float pWidth, float pHeight
 StateReporter::StateReporter() {
   // Room for the longest texts (a row of block numbers), so that they are built every frame
   // without growing.
-  for (std::string* text : {&_badgeRect, &_blockNumbers, &_badgeText, &_numbersText})
-    text->reserve(kTextRoom);
+  for (std::string* text : {&_badgeRect, &_blockNumbers}) text->reserve(kTextRoom);
   for (std::vector<long>* rounded : {&_badgeNow, &_badgeShown, &_numbersNow, &_numbersShown})
     rounded->reserve(kRoundedRoom);
 }
@@ -113,7 +112,8 @@ void StateReporter::LateUpdate() {
       platform::StateProbe::Set("crowdX", p.x);
       platform::StateProbe::Set("crowdZ", p.z);
     }
-    // The texts are made of the rounded pixels: made anew only when those changed.
+    // The texts are made of the rounded pixels: made anew, and sent, only when those changed
+    // (different rounded values always make a different text).
     _badgeNow.clear();
     _numbersNow.clear();
     if (!_badge.get()) _badge = crowd->gameObject().GetComponentInChildren<HeadCountBadge>();
@@ -123,17 +123,15 @@ void StateReporter::LateUpdate() {
     }
     if (!_roundedKnown || _badgeNow != _badgeShown) {
       _badgeShown = _badgeNow;
-      _badgeText.clear();
-      AppendRectTexts(_badgeText, _badgeNow);
-      if (_badgeText != _badgeRect)
-        platform::StateProbe::SetText("badgeRect", _badgeRect = _badgeText);
+      _badgeRect.clear();
+      AppendRectTexts(_badgeRect, _badgeNow);
+      platform::StateProbe::SetText("badgeRect", _badgeRect);
     }
     if (!_roundedKnown || _numbersNow != _numbersShown) {
       _numbersShown = _numbersNow;
-      _numbersText.clear();
-      AppendRectTexts(_numbersText, _numbersNow);
-      if (_numbersText != _blockNumbers)
-        platform::StateProbe::SetText("blockNumbers", _blockNumbers = _numbersText);
+      _blockNumbers.clear();
+      AppendRectTexts(_blockNumbers, _numbersNow);
+      platform::StateProbe::SetText("blockNumbers", _blockNumbers);
     }
     _roundedKnown = true;
   }

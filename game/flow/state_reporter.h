@@ -29,10 +29,9 @@ class StateReporter : public platform::Behaviour {
   float _crowdX = 0, _crowdZ = 0;
   bool _crowdKnown = false;
   double _hudCover = -1;
-  std::string _badgeRect = "-", _blockNumbers = "-";
-  // This frame's texts, built in storage kept from frame to frame, from the rounded pixels of
-  // the rectangles (four values each): this frame's and those the texts were last made of.
-  std::string _badgeText, _numbersText;
+  // The texts last sent, built in storage kept from frame to frame, and the rounded pixels of the
+  // rectangles (four values each): this frame's and those the texts were made of.
+  std::string _badgeRect, _blockNumbers;
   std::vector<long> _badgeNow, _badgeShown, _numbersNow, _numbersShown;
   bool _roundedKnown = false;
   platform::Handle<HeadCountBadge> _badge;
