@@ -1,5 +1,7 @@
 #include "platform/scene/object.h"
 
+#include "platform/scene/object_arena.h"
+
 namespace platform {
 
 namespace {
@@ -11,7 +13,17 @@ uint64_t Object::deletedCount() {
   return g_deletedCount;
 }
 
-Object::Object() : anchor_(std::make_shared<detail::Anchor>()), instanceId_(g_nextInstanceId++) {
+void* Object::operator new(std::size_t size) {
+  return object_arena::Allocate(size);
+}
+void Object::operator delete(void* memory, std::size_t size) noexcept {
+  object_arena::Free(memory, size);
+}
+
+// The anchor is made right after the object, so it lies beside it in the arena.
+Object::Object()
+    : anchor_(std::allocate_shared<detail::Anchor>(object_arena::Allocator<detail::Anchor>())),
+      instanceId_(g_nextInstanceId++) {
   anchor_->object = this;
 }
 

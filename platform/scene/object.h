@@ -2,8 +2,10 @@
 // weak handle that code keeps across frames instead of a raw pointer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace platform {
@@ -23,6 +25,17 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Every object made with new lives in the object arena (object_arena.h). Over-aligned types
+  // get the plain aligned allocation.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(memory, size, align);
+  }
 
   // Unique for the run, never reused.
   uint64_t GetInstanceID() const { return instanceId_; }

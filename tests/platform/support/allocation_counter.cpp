@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/scene/object_arena.h"
+
 namespace {
 uint64_t g_allocations = 0;
 
@@ -47,7 +49,8 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 namespace platform::testing {
 uint64_t AllocationCount() {
-  return g_allocations;
+  // Objects made from the object arena's blocks never reach operator new, and count all the same.
+  return g_allocations + object_arena::grantCount();
 }
 
 void TraceAllocations(bool on) {

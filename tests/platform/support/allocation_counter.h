@@ -1,12 +1,12 @@
-// Counts heap allocations made through operator new in this test program, so that a test can show
-// that a piece of code allocates nothing.
+// Counts heap allocations made in this test program (operator new, and the objects made from the
+// object arena's blocks), so that a test can show that a piece of code allocates nothing.
 #pragma once
 
 #include <cstdint>
 
 namespace platform::testing {
 
-// Allocations made so far by this program.
+// Allocations made so far by this program: operator new calls and the object arena's grants.
 uint64_t AllocationCount();
 
 // While tracing is on, the call stack of each allocation is kept (the first 4,096 since the last
