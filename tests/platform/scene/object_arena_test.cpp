@@ -86,9 +86,10 @@ TEST(ObjectArenaTest, BlocksWhoseObjectsAreAllGoneGoBackToTheSystem) {
     EXPECT_EQ(object_arena::liveBytes(), liveBefore);
     // What stays: the blocks held before, a few spare ones and the one being cut.
     EXPECT_LE(object_arena::heldBytes(), heldBefore + (std::size_t{4} << 20) + (2u << 20));
-    // Made again, the same grants fit in no more blocks than the first time.
+    // Made again, the same grants fit in the blocks of the first time, give or take one (the
+    // first time could take free slots of blocks held before).
     for (auto& [memory, size] : grants) memory = object_arena::Allocate(size);
-    EXPECT_LE(object_arena::heldBytes(), heldAtPeak);
+    EXPECT_LE(object_arena::heldBytes(), heldAtPeak + (2u << 20));
   }
   for (auto& [memory, size] : grants) object_arena::Free(memory, size);
 }
