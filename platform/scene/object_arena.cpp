@@ -52,7 +52,7 @@ constexpr std::size_t kSpareBlocks = 2;
 // Blocks past this many go on huge pages: a smaller heap is within reach of the processor's page
 // cache on small pages, and a huge page costs more to get (the system may have to gather 2 MB of
 // free memory first), which a scene of the usual size should not wait for.
-constexpr std::size_t kBlocksOnSmallPages = 16;
+[[maybe_unused]] constexpr std::size_t kBlocksOnSmallPages = 16;
 
 struct FreeSlot {
   FreeSlot* next;
