@@ -57,11 +57,11 @@ float Previous(float pValue) {
   return Step(pValue, -1);
 }
 
-// The largest float strictly below `pValue` (>= 0), or -1 when there is none that is >= 0.
+// The largest float strictly below `pValue` (> 0), without a branch: the float nearest to it, or
+// the one before that if that is not below.
 float LargestFloatBelow(double pValue) {
   const float rounded = static_cast<float>(pValue);
-  if (static_cast<double>(rounded) < pValue) return rounded;
-  return rounded > 0.0f ? Previous(rounded) : -1.0f;
+  return Step(rounded, static_cast<double>(rounded) < pValue ? 0 : -1);
 }
 
 // What beats the best follower so far (distance d, rank `rank`): a squared distance up to
@@ -72,16 +72,14 @@ struct Thresholds {
   float asNear;
   int rank;
 
+  // Without branches on the distance, which are coin flips in the search.
   static Thresholds For(float pDistance, int pRank) {
     const double d = pDistance;
-    float nearer = -1.0f;
-    if (pDistance > 0.0f) {
-      const double below = (static_cast<double>(Previous(pDistance)) + d) / 2.0;
-      nearer = LargestFloatBelow(below * below);
-    }
-    const double above = pDistance < std::numeric_limits<float>::max()
-                             ? (d + static_cast<double>(Next(pDistance))) / 2.0
-                             : static_cast<double>(INF);
+    // Nothing is strictly nearer than a distance of 0 (whose neighbour below is negative).
+    const double below = (static_cast<double>(Previous(pDistance)) + d) / 2.0;
+    const float nearer = pDistance > 0.0f ? LargestFloatBelow(below * below) : -1.0f;
+    // Past the largest float, the midpoint is infinite, and so is its square.
+    const double above = (d + static_cast<double>(Next(pDistance))) / 2.0;
     return {nearer, LargestFloatBelow(above * above), pRank};
   }
 
@@ -244,7 +242,8 @@ void SelectSmallest(std::uint64_t* pKeys, int pCount, int pAt) {
 }
 
 // Reorders [pBegin, pEnd) of `pOrder` (entry indices in the low 32 bits) so that the entries
-// before `pAt` come first along the range's widest axis, equal coordinates ordered by index.
+// before `pAt` come first along the range's widest axis, equal coordinates ordered by index. The
+// axis only shapes the tree, so that of a large range is judged from evenly spread samples.
 template <typename TEntry>
 void SplitAt(const std::vector<TEntry>& pEntries, std::vector<std::uint64_t>& pOrder, int pBegin,
              int pEnd, int pAt) {
@@ -252,9 +251,11 @@ void SplitAt(const std::vector<TEntry>& pEntries, std::vector<std::uint64_t>& pO
     return pEntries[static_cast<std::size_t>(pOrder[static_cast<std::size_t>(pIndex)] &
                                              0xffffffffu)];
   };
+  constexpr int SAMPLES = 64;
+  const int stride = std::max(1, (pEnd - pBegin) / SAMPLES);
   glm::vec3 lo = entryOf(pBegin).position;
   glm::vec3 hi = lo;
-  for (int i = pBegin + 1; i < pEnd; ++i) {
+  for (int i = pBegin + stride; i < pEnd; i += stride) {
     lo = glm::min(lo, entryOf(i).position);
     hi = glm::max(hi, entryOf(i).position);
   }
@@ -488,10 +489,11 @@ FollowerTree::Bounds FollowerTree::NodeBounds(const Node& pNode) const {
 
 // Stores a child's bounds; returns whether they changed.
 bool FollowerTree::SetChild(Node& pNode, int pSlot, const Bounds& pBounds) const {
-  bool changed = pNode.minRank[pSlot] != pBounds.minRank || pNode.loX[pSlot] != pBounds.lo.x ||
-                 pNode.loY[pSlot] != pBounds.lo.y || pNode.loZ[pSlot] != pBounds.lo.z ||
-                 pNode.hiX[pSlot] != pBounds.hi.x || pNode.hiY[pSlot] != pBounds.hi.y ||
-                 pNode.hiZ[pSlot] != pBounds.hi.z;
+  // Bitwise, so that the comparisons do not branch one by one.
+  bool changed = (pNode.minRank[pSlot] != pBounds.minRank) | (pNode.loX[pSlot] != pBounds.lo.x) |
+                 (pNode.loY[pSlot] != pBounds.lo.y) | (pNode.loZ[pSlot] != pBounds.lo.z) |
+                 (pNode.hiX[pSlot] != pBounds.hi.x) | (pNode.hiY[pSlot] != pBounds.hi.y) |
+                 (pNode.hiZ[pSlot] != pBounds.hi.z);
   pNode.loX[pSlot] = pBounds.lo.x;
   pNode.loY[pSlot] = pBounds.lo.y;
   pNode.loZ[pSlot] = pBounds.lo.z;
@@ -509,7 +511,7 @@ bool FollowerTree::SetChild(Node& pNode, int pSlot, const Bounds& pBounds) const
     }
     std::uint64_t halves[2];
     std::memcpy(halves, &differ, sizeof halves);
-    changed = changed || (halves[0] | halves[1]) != 0;
+    changed = changed | ((halves[0] | halves[1]) != 0);
     std::memcpy(pNode.reach[pSlot], pBounds.reach, sizeof pBounds.reach);
   }
   return changed;
@@ -559,20 +561,17 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
       std::memcpy(frame.bound + c, &bound, sizeof bound);
     }
     if (_directional) {
-      // Only for children that the box bound alone lets through: the others are out for good.
-      unsigned passing = 0;
-      for (int c = 0; c < WIDTH; c += LANES) {
-        passing |=
-            BeatingLanes(LoadLanes(frame.bound + c), LoadLaneInts(node.minRank + c), bestLanes)
-            << c;
-      }
-      for (; passing != 0; passing &= passing - 1) {
-        const int c = std::countr_zero(passing);
-        Lanes gaps = slotReach[0] - LoadLanes(node.reach[c]);
-        for (int g = 1; g < DIRECTIONS / LANES; ++g) {
-          gaps = Max(gaps, slotReach[g] - LoadLanes(node.reach[c] + g * LANES));
+      // For every child, without branches (whether a child passes the box bound is a coin flip),
+      // the largest gap by halves so that the maxima do not wait on one another in a chain.
+      for (int c = 0; c < WIDTH; ++c) {
+        Lanes gaps[DIRECTIONS / LANES];
+        for (int g = 0; g < DIRECTIONS / LANES; ++g) {
+          gaps[g] = slotReach[g] - LoadLanes(node.reach[c] + g * LANES);
         }
-        const float gap = std::max(Largest(gaps) - _reachMargin, 0.0f);
+        for (int half = DIRECTIONS / LANES / 2; half > 0; half /= 2) {
+          for (int g = 0; g < half; ++g) gaps[g] = Max(gaps[g], gaps[g + half]);
+        }
+        const float gap = std::max(Largest(gaps[0]) - _reachMargin, 0.0f);
         // Lowered once more for the rounding of the square and of the followers' own distances.
         frame.bound[c] = std::max(frame.bound[c], gap * gap * (1.0f - 0x1p-19f));
       }
@@ -660,7 +659,8 @@ void FollowerTree::Remove(int pRank) {
   leaf.y[at] = leaf.y[last];
   leaf.z[at] = leaf.z[last];
   leaf.rank[at] = leaf.rank[last];
-  if (at != last) _placeOfRank[static_cast<std::size_t>(leaf.rank[at])] = place;
+  // Without a branch: when the removed follower was the last, this is its own entry, cleared next.
+  _placeOfRank[static_cast<std::size_t>(leaf.rank[at])] = place;
   leaf.x[last] = leaf.y[last] = leaf.z[last] = INF;
   leaf.rank[last] = EMPTY;
   _placeOfRank[static_cast<std::size_t>(pRank)] = -1;

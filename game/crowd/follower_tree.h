@@ -40,7 +40,7 @@ class FollowerTree {
 
  private:
   static constexpr int WIDTH = 8;        // Children per node.
-  static constexpr int LEAF_SIZE = 8;    // Followers per leaf at most.
+  static constexpr int LEAF_SIZE = 32;   // Followers per leaf at most.
   static constexpr int DIRECTIONS = 32;  // Directions of the reach bounds.
 
   // Coordinates side by side so that one pass handles a whole node or leaf. A child with nobody

@@ -13,8 +13,8 @@
 namespace {
 
 // Match lets the tree look at this many followers and boxes per slot on average (usually it
-// needs some fifty), or an eighth of the followers if that is more, after a start of this many
-// slots' worth.
+// needs fifty to a hundred), or an eighth of the followers if that is more, after a start of this
+// many slots' worth.
 constexpr long long TREE_BUDGET_PER_SLOT = 128;
 constexpr long long TREE_BUDGET_START = 16;
 

@@ -161,9 +161,12 @@ struct RandomCase {
 TEST(FollowerTree, AgreesWithABruteForceScanOnSeededRandomSets) {
   const RandomCase cases[] = {
       {"one follower", 1, 5.0f, false, false, 999.0f},
-      {"a leaf's worth", 8, 5.0f, false, false, 999.0f},
-      {"one past a leaf", 9, 5.0f, false, false, 999.0f},
-      {"two levels", 65, 10.0f, false, false, 999.0f},
+      {"a part-filled leaf", 8, 5.0f, false, false, 999.0f},
+      {"a part-filled leaf and one", 9, 5.0f, false, false, 999.0f},
+      {"a leaf's worth", 32, 5.0f, false, false, 999.0f},
+      {"one past a leaf", 33, 5.0f, false, false, 999.0f},
+      {"one node of leaves", 65, 10.0f, false, false, 999.0f},
+      {"two levels", 257, 10.0f, false, false, 999.0f},
       {"a crowd", 700, 20.0f, false, false, 999.0f},
       {"a lattice of ties", 300, 4.0f, true, false, 999.0f},
       {"a lattice, a short limit", 300, 6.0f, true, false, 2.5f},
