@@ -16,7 +16,7 @@
 //   to any of them is at least the slot's own reach along a direction minus theirs. That bound is
 //   computed in float, so it is lowered by a margin far above its rounding error and then only
 //   ever combined with the exact box bound by taking the larger of the two.
-// A node's children and a leaf's followers are tested four at a time, without branches.
+// A node's children and a leaf's followers are tested four (or eight) at a time, without branches.
 #include "game/crowd/follower_tree.h"
 
 #include <algorithm>
@@ -91,97 +91,176 @@ struct Thresholds {
 };
 
 // Four lanes at a time through the compiler's vector extension (SSE, NEON or WebAssembly SIMD
-// where available, plain loops otherwise); every lane does exactly the scalar operations.
-using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
-using LaneInts = int __attribute__((vector_size(4 * sizeof(int))));
-constexpr int LANES = 4;
+// where available, plain loops otherwise), or eight where the processor has them (AVX2 on x86-64,
+// chosen when the tree is built); every lane does exactly the scalar operations, so both give the
+// same answers. The helpers are always inlined, so that they take the instruction set of the
+// function they serve.
+#define LANES_INLINE [[gnu::always_inline]] inline
+#define LANES_LAMBDA_INLINE __attribute__((always_inline))
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight-lane values would be passed differently between functions without AVX; these never are
+// passed at all, being inlined into the functions that have AVX2.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
-Lanes LoadLanes(const float* pValues) {
-  Lanes lanes;
+constexpr int NARROW = 4;
+constexpr int WIDE = 8;
+
+bool gWideLanesAllowed = true;
+
+// Whether the processor has the wide lanes, asked once.
+bool WideLanesAvailable() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool available = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return available;
+#else
+  return false;
+#endif
+}
+
+template <int TLanes>
+struct LaneTypes;
+template <>
+struct LaneTypes<NARROW> {
+  using Floats = float __attribute__((vector_size(NARROW * sizeof(float))));
+  using Ints = int __attribute__((vector_size(NARROW * sizeof(int))));
+};
+template <>
+struct LaneTypes<WIDE> {
+  using Floats = float __attribute__((vector_size(WIDE * sizeof(float))));
+  using Ints = int __attribute__((vector_size(WIDE * sizeof(int))));
+};
+template <int TLanes>
+using LaneFloats = typename LaneTypes<TLanes>::Floats;
+template <int TLanes>
+using LaneIntegers = typename LaneTypes<TLanes>::Ints;
+
+template <int TLanes>
+LANES_INLINE LaneFloats<TLanes> LoadLanes(const float* pValues) {
+  LaneFloats<TLanes> lanes;
   std::memcpy(&lanes, pValues, sizeof lanes);
   return lanes;
 }
-LaneInts LoadLaneInts(const int* pValues) {
-  LaneInts lanes;
+template <int TLanes>
+LANES_INLINE LaneIntegers<TLanes> LoadLaneInts(const int* pValues) {
+  LaneIntegers<TLanes> lanes;
   std::memcpy(&lanes, pValues, sizeof lanes);
   return lanes;
 }
-Lanes Broadcast(float pValue) {
-  return Lanes{} + pValue;
+template <int TLanes>
+LANES_INLINE LaneFloats<TLanes> Broadcast(float pValue) {
+  return LaneFloats<TLanes>{} + pValue;
+}
+
+// Whether any lane of a comparison's result is set.
+template <typename TInts>
+LANES_INLINE bool AnyLane(TInts pMask) {
+  std::uint64_t parts[sizeof pMask / sizeof(std::uint64_t)];
+  std::memcpy(parts, &pMask, sizeof parts);
+  std::uint64_t any = 0;
+  for (std::uint64_t part : parts) any |= part;
+  return any != 0;
 }
 
 // Thresholds in every lane.
+template <int TLanes>
 struct LaneThresholds {
-  Lanes nearer;
-  Lanes asNear;
-  LaneInts rank;
-
-  explicit LaneThresholds(const Thresholds& pBest)
-      : nearer(Broadcast(pBest.nearer)),
-        asNear(Broadcast(pBest.asNear)),
-        rank(LaneInts{} + pBest.rank) {}
+  LaneFloats<TLanes> nearer;
+  LaneFloats<TLanes> asNear;
+  LaneIntegers<TLanes> rank;
 };
+template <int TLanes>
+LANES_INLINE LaneThresholds<TLanes> InLanes(const Thresholds& pBest) {
+  return {Broadcast<TLanes>(pBest.nearer), Broadcast<TLanes>(pBest.asNear),
+          LaneIntegers<TLanes>{} + pBest.rank};
+}
 
 // One bit per lane that beats the best with its squared distance and rank.
-unsigned BeatingLanes(Lanes pSquared, LaneInts pRank, const LaneThresholds& pBest) {
+template <int TLanes>
+LANES_INLINE unsigned BeatingLanes(LaneFloats<TLanes> pSquared, LaneIntegers<TLanes> pRank,
+                                   const LaneThresholds<TLanes>& pBest) {
+  using LaneInts = LaneIntegers<TLanes>;
   const LaneInts nearer = pSquared <= pBest.nearer;
   const LaneInts asNear = pSquared <= pBest.asNear;
   const LaneInts lower = pRank < pBest.rank;
-  const LaneInts bits = (nearer | (asNear & lower)) & LaneInts{1, 2, 4, 8};
-  // The lanes' bits are disjoint: fold the four lanes together through two 64-bit halves.
-  std::uint64_t halves[2];
-  std::memcpy(halves, &bits, sizeof halves);
-  const std::uint64_t folded = halves[0] | halves[1];
+  LaneInts weights;
+  for (int i = 0; i < TLanes; ++i) weights[i] = 1 << i;
+  const LaneInts bits = (nearer | (asNear & lower)) & weights;
+  // The lanes' bits are disjoint: fold the lanes together through 64-bit parts.
+  std::uint64_t parts[TLanes / 2];
+  std::memcpy(parts, &bits, sizeof parts);
+  std::uint64_t folded = 0;
+  for (std::uint64_t part : parts) folded |= part;
   return static_cast<unsigned>(folded | (folded >> 32));
 }
 
-// Squared distances from a slot (in every lane) to four points, as FormationMatching does.
-Lanes SquaredDistances(Lanes pSx, Lanes pSy, Lanes pSz, Lanes pX, Lanes pY, Lanes pZ) {
-  const Lanes dx = pSx - pX;
-  const Lanes dy = pSy - pY;
-  const Lanes dz = pSz - pZ;
+// Squared distances from a slot (in every lane) to the lanes' points, as FormationMatching does.
+template <typename TFloats>
+LANES_INLINE TFloats SquaredDistances(TFloats pSx, TFloats pSy, TFloats pSz, TFloats pX, TFloats pY,
+                                      TFloats pZ) {
+  const TFloats dx = pSx - pX;
+  const TFloats dy = pSy - pY;
+  const TFloats dz = pSz - pZ;
   return dx * dx + dy * dy + dz * dz;
 }
 
-Lanes Min(Lanes pA, Lanes pB) {
+template <typename TLanes>
+LANES_INLINE TLanes Min(TLanes pA, TLanes pB) {
   return pA < pB ? pA : pB;
 }
-Lanes Max(Lanes pA, Lanes pB) {
+template <typename TLanes>
+LANES_INLINE TLanes Max(TLanes pA, TLanes pB) {
   return pA > pB ? pA : pB;
 }
-LaneInts Min(LaneInts pA, LaneInts pB) {
-  return pA < pB ? pA : pB;
+// The smallest and the largest lane, by pairs.
+template <typename TLanes>
+LANES_INLINE auto Smallest(TLanes pLanes) {
+  if constexpr (sizeof pLanes == NARROW * sizeof pLanes[0]) {
+    return std::min(std::min(pLanes[0], pLanes[1]), std::min(pLanes[2], pLanes[3]));
+  } else {
+    return std::min(std::min(std::min(pLanes[0], pLanes[1]), std::min(pLanes[2], pLanes[3])),
+                    std::min(std::min(pLanes[4], pLanes[5]), std::min(pLanes[6], pLanes[7])));
+  }
 }
-float Smallest(Lanes pLanes) {
-  return std::min(std::min(pLanes[0], pLanes[1]), std::min(pLanes[2], pLanes[3]));
-}
-float Largest(Lanes pLanes) {
-  return std::max(std::max(pLanes[0], pLanes[1]), std::max(pLanes[2], pLanes[3]));
-}
-int Smallest(LaneInts pLanes) {
-  return std::min(std::min(pLanes[0], pLanes[1]), std::min(pLanes[2], pLanes[3]));
+template <typename TLanes>
+LANES_INLINE auto Largest(TLanes pLanes) {
+  if constexpr (sizeof pLanes == NARROW * sizeof pLanes[0]) {
+    return std::max(std::max(pLanes[0], pLanes[1]), std::max(pLanes[2], pLanes[3]));
+  } else {
+    return std::max(std::max(std::max(pLanes[0], pLanes[1]), std::max(pLanes[2], pLanes[3])),
+                    std::max(std::max(pLanes[4], pLanes[5]), std::max(pLanes[6], pLanes[7])));
+  }
 }
 
-// The smallest and the largest of `pCount` values (a multiple of LANES).
-float SmallestOf(const float* pValues, int pCount) {
-  Lanes lanes = LoadLanes(pValues);
-  for (int i = LANES; i < pCount; i += LANES) lanes = Min(lanes, LoadLanes(pValues + i));
+// The smallest and the largest of `pCount` values (a multiple of the lanes).
+template <int TLanes>
+LANES_INLINE float SmallestOf(const float* pValues, int pCount) {
+  LaneFloats<TLanes> lanes = LoadLanes<TLanes>(pValues);
+  for (int i = TLanes; i < pCount; i += TLanes) lanes = Min(lanes, LoadLanes<TLanes>(pValues + i));
   return Smallest(lanes);
 }
-float LargestOf(const float* pValues, int pCount) {
-  Lanes lanes = LoadLanes(pValues);
-  for (int i = LANES; i < pCount; i += LANES) lanes = Max(lanes, LoadLanes(pValues + i));
+template <int TLanes>
+LANES_INLINE float LargestOf(const float* pValues, int pCount) {
+  LaneFloats<TLanes> lanes = LoadLanes<TLanes>(pValues);
+  for (int i = TLanes; i < pCount; i += TLanes) lanes = Max(lanes, LoadLanes<TLanes>(pValues + i));
   return Largest(lanes);
 }
-int SmallestOf(const int* pValues, int pCount) {
-  LaneInts lanes = LoadLaneInts(pValues);
-  for (int i = LANES; i < pCount; i += LANES) lanes = Min(lanes, LoadLaneInts(pValues + i));
+template <int TLanes>
+LANES_INLINE int SmallestOf(const int* pValues, int pCount) {
+  LaneIntegers<TLanes> lanes = LoadLaneInts<TLanes>(pValues);
+  for (int i = TLanes; i < pCount; i += TLanes) {
+    lanes = Min(lanes, LoadLaneInts<TLanes>(pValues + i));
+  }
   return Smallest(lanes);
 }
 
 // The slot's coordinate clamped to each box: the coordinate of the box's nearest point.
-Lanes Clamp(Lanes pValue, Lanes pLo, Lanes pHi) {
-  const Lanes raised = pValue < pLo ? pLo : pValue;
+template <typename TFloats>
+LANES_INLINE TFloats Clamp(TFloats pValue, TFloats pLo, TFloats pHi) {
+  const TFloats raised = pValue < pLo ? pLo : pValue;
   return raised > pHi ? pHi : raised;
 }
 
@@ -289,6 +368,7 @@ FollowerTree::FollowerTree(const std::vector<glm::vec3>& pPositions, float pLimi
 void FollowerTree::Build(const std::vector<glm::vec3>& pPositions, float pLimit,
                          const std::vector<glm::vec3>& pSlots) {
   _limit = pLimit;
+  _wideLanes = gWideLanesAllowed && WideLanesAvailable();
   _directional = false;
   _reachMargin = 0.0f;
   _nodes.clear();
@@ -357,7 +437,7 @@ void FollowerTree::ChooseDirections(const std::vector<Entry>& pEntries,
   if (!(distance > 1.5 * (followerRadius + slotRadius))) return;
   const double spread = std::asin((followerRadius + slotRadius) / distance);
   const double heading = std::atan2(offset.y, offset.x);
-  static_assert(DIRECTIONS >= 2 && DIRECTIONS % LANES == 0);
+  static_assert(DIRECTIONS >= 2 && DIRECTIONS % WIDE == 0);
   for (int k = 0; k < DIRECTIONS; ++k) {
     const double angle = heading + spread * (2.0 * k / (DIRECTIONS - 1) - 1.0);
     _directionX[k] = static_cast<float>(std::cos(angle));
@@ -376,7 +456,7 @@ int FollowerTree::BuildNode(const std::vector<Entry>& pEntries, std::vector<std:
   _nodes.emplace_back();
   _nodes.back().parent = pParent;
   _nodes.back().slot = pSlot;
-  for (int c = 0; c < WIDTH; ++c) SetChild(_nodes.back(), c, Bounds{});
+  for (int c = 0; c < WIDTH; ++c) SetChild<NARROW>(_nodes.back(), c, Bounds{});
 
   const int count = pEnd - pBegin;
   int height = 1;
@@ -426,38 +506,42 @@ int FollowerTree::BuildNode(const std::vector<Entry>& pEntries, std::vector<std:
         if (used) _placeOfRank[static_cast<std::size_t>(entry.rank)] = leafIndex * LEAF_SIZE + i;
       }
       code = ~leafIndex;
-      bounds = LeafBounds(leaf);
+      bounds = LeafBounds<NARROW>(leaf);
     } else {
       const int child = BuildNode(pEntries, pOrder, begin, end, index, c);
       code = child;
-      bounds = NodeBounds(_nodes[static_cast<std::size_t>(child)]);
+      bounds = NodeBounds<NARROW>(_nodes[static_cast<std::size_t>(child)]);
     }
     Node& node = _nodes[static_cast<std::size_t>(index)];
     node.child[c] = code;
-    SetChild(node, c, bounds);
+    SetChild<NARROW>(node, c, bounds);
   }
   return index;
 }
 
-FollowerTree::Bounds FollowerTree::LeafBounds(const Leaf& pLeaf) const {
+template <int TLanes>
+LANES_INLINE FollowerTree::Bounds FollowerTree::LeafBounds(const Leaf& pLeaf) const {
+  using Lanes = LaneFloats<TLanes>;
+  constexpr int LANES = TLanes;
   // Free places hold +inf, which the minima ignore; the maxima look at the live places only.
   Bounds bounds;
-  bounds.lo = glm::vec3(SmallestOf(pLeaf.x, LEAF_SIZE), SmallestOf(pLeaf.y, LEAF_SIZE),
-                        SmallestOf(pLeaf.z, LEAF_SIZE));
+  bounds.lo =
+      glm::vec3(SmallestOf<LANES>(pLeaf.x, LEAF_SIZE), SmallestOf<LANES>(pLeaf.y, LEAF_SIZE),
+                SmallestOf<LANES>(pLeaf.z, LEAF_SIZE));
   for (int i = 0; i < pLeaf.live; ++i) {
     bounds.hi = glm::max(bounds.hi, glm::vec3(pLeaf.x[i], pLeaf.y[i], pLeaf.z[i]));
   }
-  bounds.minRank = SmallestOf(pLeaf.rank, LEAF_SIZE);
+  bounds.minRank = SmallestOf<LANES>(pLeaf.rank, LEAF_SIZE);
   if (_directional) {
-    // Four directions at a time, follower by follower.
+    // A lane's worth of directions at a time, follower by follower.
     Lanes reach[DIRECTIONS / LANES];
-    for (Lanes& lanes : reach) lanes = Broadcast(-INF);
+    for (Lanes& lanes : reach) lanes = Broadcast<LANES>(-INF);
     for (int i = 0; i < pLeaf.live; ++i) {
-      const Lanes x = Broadcast(pLeaf.x[i]);
-      const Lanes z = Broadcast(pLeaf.z[i]);
+      const Lanes x = Broadcast<LANES>(pLeaf.x[i]);
+      const Lanes z = Broadcast<LANES>(pLeaf.z[i]);
       for (int g = 0; g < DIRECTIONS / LANES; ++g) {
-        const Lanes along =
-            LoadLanes(_directionX + g * LANES) * x + LoadLanes(_directionZ + g * LANES) * z;
+        const Lanes along = LoadLanes<LANES>(_directionX + g * LANES) * x +
+                            LoadLanes<LANES>(_directionZ + g * LANES) * z;
         reach[g] = Max(reach[g], along);
       }
     }
@@ -466,20 +550,23 @@ FollowerTree::Bounds FollowerTree::LeafBounds(const Leaf& pLeaf) const {
   return bounds;
 }
 
-FollowerTree::Bounds FollowerTree::NodeBounds(const Node& pNode) const {
+template <int TLanes>
+LANES_INLINE FollowerTree::Bounds FollowerTree::NodeBounds(const Node& pNode) const {
+  using Lanes = LaneFloats<TLanes>;
+  constexpr int LANES = TLanes;
   // Children with nobody left have inverted infinite bounds, which neither extreme picks up.
   Bounds bounds;
-  bounds.lo = glm::vec3(SmallestOf(pNode.loX, WIDTH), SmallestOf(pNode.loY, WIDTH),
-                        SmallestOf(pNode.loZ, WIDTH));
-  bounds.hi = glm::vec3(LargestOf(pNode.hiX, WIDTH), LargestOf(pNode.hiY, WIDTH),
-                        LargestOf(pNode.hiZ, WIDTH));
-  bounds.minRank = SmallestOf(pNode.minRank, WIDTH);
+  bounds.lo = glm::vec3(SmallestOf<LANES>(pNode.loX, WIDTH), SmallestOf<LANES>(pNode.loY, WIDTH),
+                        SmallestOf<LANES>(pNode.loZ, WIDTH));
+  bounds.hi = glm::vec3(LargestOf<LANES>(pNode.hiX, WIDTH), LargestOf<LANES>(pNode.hiY, WIDTH),
+                        LargestOf<LANES>(pNode.hiZ, WIDTH));
+  bounds.minRank = SmallestOf<LANES>(pNode.minRank, WIDTH);
   if (_directional) {
     Lanes reach[DIRECTIONS / LANES];
-    for (Lanes& lanes : reach) lanes = Broadcast(-INF);
+    for (Lanes& lanes : reach) lanes = Broadcast<LANES>(-INF);
     for (int c = 0; c < WIDTH; ++c) {
       for (int g = 0; g < DIRECTIONS / LANES; ++g) {
-        reach[g] = Max(reach[g], LoadLanes(pNode.reach[c] + g * LANES));
+        reach[g] = Max(reach[g], LoadLanes<LANES>(pNode.reach[c] + g * LANES));
       }
     }
     std::memcpy(bounds.reach, reach, sizeof reach);
@@ -488,7 +575,10 @@ FollowerTree::Bounds FollowerTree::NodeBounds(const Node& pNode) const {
 }
 
 // Stores a child's bounds; returns whether they changed.
-bool FollowerTree::SetChild(Node& pNode, int pSlot, const Bounds& pBounds) const {
+template <int TLanes>
+LANES_INLINE bool FollowerTree::SetChild(Node& pNode, int pSlot, const Bounds& pBounds) const {
+  using LaneInts = LaneIntegers<TLanes>;
+  constexpr int LANES = TLanes;
   // Bitwise, so that the comparisons do not branch one by one.
   bool changed = (pNode.minRank[pSlot] != pBounds.minRank) | (pNode.loX[pSlot] != pBounds.lo.x) |
                  (pNode.loY[pSlot] != pBounds.lo.y) | (pNode.loZ[pSlot] != pBounds.lo.z) |
@@ -504,25 +594,26 @@ bool FollowerTree::SetChild(Node& pNode, int pSlot, const Bounds& pBounds) const
   // The reaches are read only when directional; they are computed the same way each time, so
   // comparing their bits tells a change.
   if (_directional) {
-    LaneInts differ = {0, 0, 0, 0};
+    LaneInts differ = {};
     for (int k = 0; k < DIRECTIONS; k += LANES) {
-      differ |= LoadLaneInts(reinterpret_cast<const int*>(pNode.reach[pSlot] + k)) !=
-                LoadLaneInts(reinterpret_cast<const int*>(pBounds.reach + k));
+      differ |= LoadLaneInts<LANES>(reinterpret_cast<const int*>(pNode.reach[pSlot] + k)) !=
+                LoadLaneInts<LANES>(reinterpret_cast<const int*>(pBounds.reach + k));
     }
-    std::uint64_t halves[2];
-    std::memcpy(halves, &differ, sizeof halves);
-    changed = changed | ((halves[0] | halves[1]) != 0);
+    changed = changed | AnyLane(differ);
     std::memcpy(pNode.reach[pSlot], pBounds.reach, sizeof pBounds.reach);
   }
   return changed;
 }
 
-int FollowerTree::Nearest(const glm::vec3& pSlot) const {
+template <int TLanes>
+LANES_INLINE int FollowerTree::NearestIn(const glm::vec3& pSlot) const {
+  using Lanes = LaneFloats<TLanes>;
+  constexpr int LANES = TLanes;
   if (_count == 0 || !IsFinite(pSlot) || !(_limit > 0.0f)) return -1;
 
   // The stand-in to beat has rank -1, so only followers strictly below the limit beat it.
   Thresholds best = Thresholds::For(std::min(_limit, std::numeric_limits<float>::max()), -1);
-  LaneThresholds bestLanes(best);
+  LaneThresholds<LANES> bestLanes = InLanes<LANES>(best);
 
   // Depth first, always into the nearest child that may still hold a better follower (the lowest
   // rank first among equal bounds), testing the children again against the best found so far
@@ -538,26 +629,26 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
   };
   Frame frames[16];
   int depth = 0;
-  const Lanes sx = Broadcast(pSlot.x);
-  const Lanes sy = Broadcast(pSlot.y);
-  const Lanes sz = Broadcast(pSlot.z);
+  const Lanes sx = Broadcast<LANES>(pSlot.x);
+  const Lanes sy = Broadcast<LANES>(pSlot.y);
+  const Lanes sz = Broadcast<LANES>(pSlot.z);
   // The slot's own reach along each direction.
   Lanes slotReach[DIRECTIONS / LANES];
   for (int g = 0; g < DIRECTIONS / LANES; ++g) {
-    slotReach[g] = LoadLanes(_directionX + g * LANES) * Broadcast(pSlot.x) +
-                   LoadLanes(_directionZ + g * LANES) * Broadcast(pSlot.z);
+    slotReach[g] = LoadLanes<LANES>(_directionX + g * LANES) * Broadcast<LANES>(pSlot.x) +
+                   LoadLanes<LANES>(_directionZ + g * LANES) * Broadcast<LANES>(pSlot.z);
   }
-  const auto enter = [&](int pNode) {
+  const auto enter = [&](int pNode) LANES_LAMBDA_INLINE {
     Frame& frame = frames[depth++];
     const Node& node = _nodes[static_cast<std::size_t>(pNode)];
     _examined += WIDTH;
     frame.node = &node;
     frame.waiting = ~0u;
     for (int c = 0; c < WIDTH; c += LANES) {
-      const Lanes bound =
-          SquaredDistances(sx, sy, sz, Clamp(sx, LoadLanes(node.loX + c), LoadLanes(node.hiX + c)),
-                           Clamp(sy, LoadLanes(node.loY + c), LoadLanes(node.hiY + c)),
-                           Clamp(sz, LoadLanes(node.loZ + c), LoadLanes(node.hiZ + c)));
+      const Lanes bound = SquaredDistances(
+          sx, sy, sz, Clamp(sx, LoadLanes<LANES>(node.loX + c), LoadLanes<LANES>(node.hiX + c)),
+          Clamp(sy, LoadLanes<LANES>(node.loY + c), LoadLanes<LANES>(node.hiY + c)),
+          Clamp(sz, LoadLanes<LANES>(node.loZ + c), LoadLanes<LANES>(node.hiZ + c)));
       std::memcpy(frame.bound + c, &bound, sizeof bound);
     }
     if (_directional) {
@@ -566,7 +657,7 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
       for (int c = 0; c < WIDTH; ++c) {
         Lanes gaps[DIRECTIONS / LANES];
         for (int g = 0; g < DIRECTIONS / LANES; ++g) {
-          gaps[g] = slotReach[g] - LoadLanes(node.reach[c] + g * LANES);
+          gaps[g] = slotReach[g] - LoadLanes<LANES>(node.reach[c] + g * LANES);
         }
         for (int half = DIRECTIONS / LANES / 2; half > 0; half /= 2) {
           for (int g = 0; g < half; ++g) gaps[g] = Max(gaps[g], gaps[g + half]);
@@ -589,8 +680,9 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
     const Node& node = *frame.node;
     unsigned promising = 0;
     for (int c = 0; c < WIDTH; c += LANES) {
-      promising |=
-          BeatingLanes(LoadLanes(frame.bound + c), LoadLaneInts(node.minRank + c), bestLanes) << c;
+      promising |= BeatingLanes<LANES>(LoadLanes<LANES>(frame.bound + c),
+                                       LoadLaneInts<LANES>(node.minRank + c), bestLanes)
+                   << c;
     }
     frame.waiting &= promising;
     if (frame.waiting == 0) {
@@ -618,11 +710,11 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
     float squared[LEAF_SIZE];
     unsigned passing = 0;
     for (int i = 0; i < LEAF_SIZE; i += LANES) {
-      const Lanes lanes =
-          SquaredDistances(Broadcast(pSlot.x), Broadcast(pSlot.y), Broadcast(pSlot.z),
-                           LoadLanes(leaf.x + i), LoadLanes(leaf.y + i), LoadLanes(leaf.z + i));
+      const Lanes lanes = SquaredDistances(
+          Broadcast<LANES>(pSlot.x), Broadcast<LANES>(pSlot.y), Broadcast<LANES>(pSlot.z),
+          LoadLanes<LANES>(leaf.x + i), LoadLanes<LANES>(leaf.y + i), LoadLanes<LANES>(leaf.z + i));
       std::memcpy(squared + i, &lanes, sizeof lanes);
-      passing |= BeatingLanes(lanes, LoadLaneInts(leaf.rank + i), bestLanes) << i;
+      passing |= BeatingLanes<LANES>(lanes, LoadLaneInts<LANES>(leaf.rank + i), bestLanes) << i;
     }
     // Free places hold infinite coordinates and never pass. Passing means a smaller (distance,
     // rank) than the best's, so the smallest of those that pass is the new best.
@@ -641,12 +733,13 @@ int FollowerTree::Nearest(const glm::vec3& pSlot) const {
     float distance;
     std::memcpy(&distance, &distanceBits, sizeof distance);
     best = Thresholds::For(distance, static_cast<int>(smallest & 0xffffffffu));
-    bestLanes = LaneThresholds(best);
+    bestLanes = InLanes<LANES>(best);
   }
   return best.rank;
 }
 
-void FollowerTree::Remove(int pRank) {
+template <int TLanes>
+LANES_INLINE void FollowerTree::RemoveIn(int pRank) {
   assert(pRank >= 0 && pRank < static_cast<int>(_placeOfRank.size()) && "rank out of range");
   const int place = _placeOfRank[static_cast<std::size_t>(pRank)];
   assert(place >= 0 && "follower is not in the tree");
@@ -668,11 +761,49 @@ void FollowerTree::Remove(int pRank) {
 
   // Refit upwards until a child's bounds come out unchanged; nothing above them changes then.
   int index = leaf.parent;
-  bool changed = SetChild(_nodes[static_cast<std::size_t>(index)], leaf.slot, LeafBounds(leaf));
+  bool changed = SetChild<TLanes>(_nodes[static_cast<std::size_t>(index)], leaf.slot,
+                                  LeafBounds<TLanes>(leaf));
   while (changed && _nodes[static_cast<std::size_t>(index)].parent >= 0) {
     const Node& node = _nodes[static_cast<std::size_t>(index)];
     const int parent = node.parent;
-    changed = SetChild(_nodes[static_cast<std::size_t>(parent)], node.slot, NodeBounds(node));
+    changed = SetChild<TLanes>(_nodes[static_cast<std::size_t>(parent)], node.slot,
+                               NodeBounds<TLanes>(node));
     index = parent;
+  }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The search and the removal on eight lanes, in AVX2 code, for processors that have it.
+struct FollowerTreeWideLanes {
+  __attribute__((target("avx2"))) static int Nearest(const FollowerTree& pTree,
+                                                     const glm::vec3& pSlot) {
+    return pTree.NearestIn<WIDE>(pSlot);
+  }
+  __attribute__((target("avx2"))) static void Remove(FollowerTree& pTree, int pRank) {
+    pTree.RemoveIn<WIDE>(pRank);
+  }
+};
+#else
+struct FollowerTreeWideLanes {
+  static int Nearest(const FollowerTree& pTree, const glm::vec3& pSlot) {
+    return pTree.NearestIn<NARROW>(pSlot);
+  }
+  static void Remove(FollowerTree& pTree, int pRank) { pTree.RemoveIn<NARROW>(pRank); }
+};
+#endif
+
+void FollowerTree::AllowWideLanes(bool pAllowed) {
+  gWideLanesAllowed = pAllowed;
+}
+
+int FollowerTree::Nearest(const glm::vec3& pSlot) const {
+  return _wideLanes ? FollowerTreeWideLanes::Nearest(*this, pSlot) : NearestIn<NARROW>(pSlot);
+}
+
+void FollowerTree::Remove(int pRank) {
+  if (_wideLanes) {
+    FollowerTreeWideLanes::Remove(*this, pRank);
+  } else {
+    RemoveIn<NARROW>(pRank);
   }
 }

@@ -38,6 +38,10 @@ class FollowerTree {
   // in the units of a plain scan's work.
   long long Examined() const { return _examined; }
 
+  // Whether trees built from now on search on the processor's wider lanes where it has them (the
+  // default; AVX2 on x86-64). The answers are the same either way; tests check both.
+  static void AllowWideLanes(bool pAllowed);
+
  private:
   static constexpr int WIDTH = 8;        // Children per node.
   static constexpr int LEAF_SIZE = 32;   // Followers per leaf at most.
@@ -72,11 +76,22 @@ class FollowerTree {
   void ChooseDirections(const std::vector<Entry>& pEntries, const std::vector<glm::vec3>& pSlots);
   int BuildNode(const std::vector<Entry>& pEntries, std::vector<std::uint64_t>& pOrder, int pBegin,
                 int pEnd, int pParent, int pSlot);
+  // Nearest and Remove, and the bounds they take, on `TLanes` lanes at a time.
+  template <int TLanes>
+  int NearestIn(const glm::vec3& pSlot) const;
+  template <int TLanes>
+  void RemoveIn(int pRank);
+  template <int TLanes>
   Bounds LeafBounds(const Leaf& pLeaf) const;
+  template <int TLanes>
   Bounds NodeBounds(const Node& pNode) const;
+  template <int TLanes>
   bool SetChild(Node& pNode, int pSlot, const Bounds& pBounds) const;
+  // Nearest and Remove on wider lanes where the processor has them.
+  friend struct FollowerTreeWideLanes;
 
   float _limit = 0.0f;
+  bool _wideLanes = false;  // Whether Nearest and Remove run on wider lanes.
   // Reach bounds are used when every slot lies in a narrow cone of directions from every
   // follower, as when the crowd stands far from its new formation.
   bool _directional = false;

@@ -158,24 +158,10 @@ struct RandomCase {
   float limit;
 };
 
-TEST(FollowerTree, AgreesWithABruteForceScanOnSeededRandomSets) {
-  const RandomCase cases[] = {
-      {"one follower", 1, 5.0f, false, false, 999.0f},
-      {"a part-filled leaf", 8, 5.0f, false, false, 999.0f},
-      {"a part-filled leaf and one", 9, 5.0f, false, false, 999.0f},
-      {"a leaf's worth", 32, 5.0f, false, false, 999.0f},
-      {"one past a leaf", 33, 5.0f, false, false, 999.0f},
-      {"one node of leaves", 65, 10.0f, false, false, 999.0f},
-      {"two levels", 257, 10.0f, false, false, 999.0f},
-      {"a crowd", 700, 20.0f, false, false, 999.0f},
-      {"a lattice of ties", 300, 4.0f, true, false, 999.0f},
-      {"a lattice, a short limit", 300, 6.0f, true, false, 2.5f},
-      {"slots far off", 400, 15.0f, false, true, 999.0f},
-      {"slots far off, beyond some limits", 400, 15.0f, false, true, 520.0f},
-      {"many", 3000, 40.0f, false, false, 999.0f},
-  };
+// Queries and removals on each case, checked against the brute-force scan.
+void CheckAgainstBruteForce(const std::vector<RandomCase>& pCases) {
   std::mt19937 random(20241224u);
-  for (const RandomCase& c : cases) {
+  for (const RandomCase& c : pCases) {
     SCOPED_TRACE(c.name);
     std::uniform_real_distribution<float> wide(-c.spread, c.spread);
     std::uniform_int_distribution<int> whole(static_cast<int>(-c.spread),
@@ -211,6 +197,31 @@ TEST(FollowerTree, AgreesWithABruteForceScanOnSeededRandomSets) {
       ASSERT_EQ(tree.Count(), count);
     }
   }
+}
+
+TEST(FollowerTree, AgreesWithABruteForceScanOnSeededRandomSets) {
+  const std::vector<RandomCase> cases = {
+      {"one follower", 1, 5.0f, false, false, 999.0f},
+      {"a part-filled leaf", 8, 5.0f, false, false, 999.0f},
+      {"a part-filled leaf and one", 9, 5.0f, false, false, 999.0f},
+      {"a leaf's worth", 32, 5.0f, false, false, 999.0f},
+      {"one past a leaf", 33, 5.0f, false, false, 999.0f},
+      {"one node of leaves", 65, 10.0f, false, false, 999.0f},
+      {"two levels", 257, 10.0f, false, false, 999.0f},
+      {"a crowd", 700, 20.0f, false, false, 999.0f},
+      {"a lattice of ties", 300, 4.0f, true, false, 999.0f},
+      {"a lattice, a short limit", 300, 6.0f, true, false, 2.5f},
+      {"slots far off", 400, 15.0f, false, true, 999.0f},
+      {"slots far off, beyond some limits", 400, 15.0f, false, true, 520.0f},
+      {"many", 3000, 40.0f, false, false, 999.0f},
+  };
+  // On the processor's wider lanes, where it has them, and on four (the browser's).
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "wide lanes allowed" : "four lanes");
+    FollowerTree::AllowWideLanes(wide);
+    CheckAgainstBruteForce(cases);
+  }
+  FollowerTree::AllowWideLanes(true);
 }
 
 }  // namespace
