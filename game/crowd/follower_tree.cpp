@@ -659,8 +659,9 @@ LANES_INLINE int FollowerTree::NearestIn(const glm::vec3& pSlot) const {
         for (int g = 0; g < DIRECTIONS / LANES; ++g) {
           gaps[g] = slotReach[g] - LoadLanes<LANES>(node.reach[c] + g * LANES);
         }
-        for (int half = DIRECTIONS / LANES / 2; half > 0; half /= 2) {
-          for (int g = 0; g < half; ++g) gaps[g] = Max(gaps[g], gaps[g + half]);
+        for (int count = DIRECTIONS / LANES; count > 1; count -= count / 2) {
+          const int half = count / 2;
+          for (int g = 0; g < half; ++g) gaps[g] = Max(gaps[g], gaps[g + count - half]);
         }
         const float gap = std::max(Largest(gaps[0]) - _reachMargin, 0.0f);
         // Lowered once more for the rounding of the square and of the followers' own distances.
@@ -708,6 +709,7 @@ LANES_INLINE int FollowerTree::NearestIn(const glm::vec3& pSlot) const {
     const Leaf& leaf = _leaves[static_cast<std::size_t>(~code)];
     _examined += LEAF_SIZE;
     float squared[LEAF_SIZE];
+    static_assert(LEAF_SIZE <= 32 && WIDTH <= 32, "one bit each in an unsigned");
     unsigned passing = 0;
     for (int i = 0; i < LEAF_SIZE; i += LANES) {
       const Lanes lanes = SquaredDistances(

@@ -45,7 +45,7 @@ class FollowerTree {
  private:
   static constexpr int WIDTH = 8;        // Children per node.
   static constexpr int LEAF_SIZE = 32;   // Followers per leaf at most.
-  static constexpr int DIRECTIONS = 32;  // Directions of the reach bounds.
+  static constexpr int DIRECTIONS = 24;  // Directions of the reach bounds.
 
   // Coordinates side by side so that one pass handles a whole node or leaf. A child with nobody
   // left (or no child) has the lowest rank EMPTY, inverted infinite bounds and reaches of -inf; a
