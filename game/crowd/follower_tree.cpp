@@ -98,6 +98,11 @@ struct Thresholds {
 #define LANES_INLINE [[gnu::always_inline]] inline
 #define LANES_LAMBDA_INLINE __attribute__((always_inline))
 #if defined(__x86_64__) && defined(__GNUC__)
+#define WIDE_LANES_BUILT 1
+#else
+#define WIDE_LANES_BUILT 0
+#endif
+#if WIDE_LANES_BUILT
 // Eight-lane values would be passed differently between functions without AVX; these never are
 // passed at all, being inlined into the functions that have AVX2.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -110,7 +115,7 @@ bool gWideLanesAllowed = true;
 
 // Whether the processor has the wide lanes, asked once.
 bool WideLanesAvailable() {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if WIDE_LANES_BUILT
   static const bool available = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
@@ -774,7 +779,7 @@ LANES_INLINE void FollowerTree::RemoveIn(int pRank) {
   }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if WIDE_LANES_BUILT
 // The search and the removal on eight lanes, in AVX2 code, for processors that have it.
 struct FollowerTreeWideLanes {
   __attribute__((target("avx2"))) static int Nearest(const FollowerTree& pTree,
@@ -785,13 +790,6 @@ struct FollowerTreeWideLanes {
     pTree.RemoveIn<WIDE>(pRank);
   }
 };
-#else
-struct FollowerTreeWideLanes {
-  static int Nearest(const FollowerTree& pTree, const glm::vec3& pSlot) {
-    return pTree.NearestIn<NARROW>(pSlot);
-  }
-  static void Remove(FollowerTree& pTree, int pRank) { pTree.RemoveIn<NARROW>(pRank); }
-};
 #endif
 
 void FollowerTree::AllowWideLanes(bool pAllowed) {
@@ -799,13 +797,18 @@ void FollowerTree::AllowWideLanes(bool pAllowed) {
 }
 
 int FollowerTree::Nearest(const glm::vec3& pSlot) const {
-  return _wideLanes ? FollowerTreeWideLanes::Nearest(*this, pSlot) : NearestIn<NARROW>(pSlot);
+#if WIDE_LANES_BUILT
+  if (_wideLanes) return FollowerTreeWideLanes::Nearest(*this, pSlot);
+#endif
+  return NearestIn<NARROW>(pSlot);
 }
 
 void FollowerTree::Remove(int pRank) {
+#if WIDE_LANES_BUILT
   if (_wideLanes) {
     FollowerTreeWideLanes::Remove(*this, pRank);
-  } else {
-    RemoveIn<NARROW>(pRank);
+    return;
   }
+#endif
+  RemoveIn<NARROW>(pRank);
 }
