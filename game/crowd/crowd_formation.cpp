@@ -206,16 +206,14 @@ void CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
       const Walker& ahead = _walkers[i + AHEAD];
       if constexpr (Checked) _followers[i + AHEAD].Prefetch();
       // What the walk reads and writes of a transform, from its local position to its parent
-      // pointer, lies within its first 64 bytes: two lines when the transform straddles them.
+      // pointer, lies within its first 40 bytes: two lines when the transform straddles them.
       const auto* transform = reinterpret_cast<const char*>(ahead.transform);
       __builtin_prefetch(transform, 1);
-      __builtin_prefetch(transform + 63, 1);
+      __builtin_prefetch(transform + 39, 1);
       if (_drivesClocks && ahead.animatorAddress) {
-        // The animator's flags and its clock: two lines of the object.
+        // The animator's clock, speed and step flag: one line of the object.
         if constexpr (Checked) ahead.animator.Prefetch();
-        const auto* animator = reinterpret_cast<const char*>(ahead.animatorAddress);
-        __builtin_prefetch(animator + 48, 1);
-        __builtin_prefetch(animator + 111, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead.animatorAddress) + 96, 1);
       }
     }
     // Followers destroyed by something else than the crowd drop out, and their transforms with
@@ -236,14 +234,14 @@ void CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
     if constexpr (Checked) {
       // An animator deleted on its own is forgotten, so that later walks leave it alone.
       if (!walker.animator) walker.animatorAddress = nullptr;
-      if (_drivesClocks && walker.animatorAddress) walker.animatorAddress->AdvanceClock();
+      if (_drivesClocks && walker.animatorAddress) walker.animatorAddress->AdvanceClock(dt);
       if (kept != i) {
         _followers[kept] = std::move(_followers[i]);
         _walkers[kept] = std::move(_walkers[i]);
       }
       ++kept;
     } else {
-      if (_drivesClocks && walker.animatorAddress) walker.animatorAddress->AdvanceClock();
+      if (_drivesClocks && walker.animatorAddress) walker.animatorAddress->AdvanceClock(dt);
     }
   }
   if constexpr (Checked) {

@@ -90,6 +90,16 @@ void Animator::Awake() {
   Rebind();
 }
 
+void Animator::OnEnable() {
+  steps_ = receivesSteps();
+}
+void Animator::Start() {
+  steps_ = receivesSteps();
+}
+void Animator::OnDisable() {
+  steps_ = receivesSteps();
+}
+
 void Animator::Update() {
   Step();
 }

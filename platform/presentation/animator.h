@@ -30,13 +30,20 @@ struct AnimatorParameter {
 };
 
 class Animator : public Behaviour {
+  // What a crowd's walk reads and writes of each of its thousands of animators a frame
+  // (AdvanceClock) lies within one 16-byte block (bytes 96 to 111 of a 16-aligned animator),
+  // so that it costs one cache line apiece: the clock, the speed and whether the engine's steps
+  // reach this animator. The rest of the behaviour's tail before them holds a field no frame reads.
+  int rebindCount_ = 0;
+  float stateTime_ = 0;
+
  public:
   float speed = 1;
 
  private:
-  // What a frame's step reads and writes, first after the behaviour's own flags, so that a pass
-  // over many animators touches little of each.
-  float stateTime_ = 0;
+  // receivesSteps(), kept beside the clock: the behaviour's own flags lie a line away. Set at
+  // each enable, disable and start, the only points at which those flags change.
+  bool steps_ = false;
   // The scene manager's clock, taken at Awake: a crowd's thousands of animators each step by it
   // every frame, and reaching it through the object and its scene would cost two more memory
   // reads apiece.
@@ -69,20 +76,23 @@ class Animator : public Behaviour {
   // frame instead. The clock then moves at the driver's point of the frame's per-frame steps rather
   // than at the animator's own turn, by the same float each frame.
   void SetClockDriven(bool driven) { SetUpdateIdle(driven); }
-  // One frame's step of the clock, as the engine's would be: none while the engine's steps would
-  // not reach this animator (disabled, inactive or not started yet).
-  void AdvanceClock() {
-    if (receivesSteps()) Step();
+  // One frame's step of the clock, as the engine's would be, with `deltaTime` the frame's
+  // deltaTime of the engine's clock (the one this animator runs by): none while the engine's
+  // steps would not reach this animator (disabled, inactive or not started yet).
+  void AdvanceClock(float deltaTime) {
+    if (steps_) stateTime_ += deltaTime * speed;
   }
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void Start() override;
   void Update() override;
+  void OnDisable() override;
 
  private:
   AnimatorParameter* Find(std::string_view name, AnimatorParameterType type, bool warn);
   void Step();
-  int rebindCount_ = 0;
 };
 
 }  // namespace platform

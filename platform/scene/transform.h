@@ -102,23 +102,23 @@ class Transform {
   }
   void InvalidateWorld();
 
-  // The local values and the world matrix's validity first, side by side, and the parent
-  // pointer within the first 64 bytes: a walk that sets many transforms a frame touches this
-  // much of each (the crowd's walk fetches it ahead).
+  // What a walk that sets many transforms a frame reads and writes of each comes first, in 40
+  // bytes: the local position and rotation, the world matrix's validity and the parent pointer
+  // (the crowd's walk fetches them ahead).
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale_{1.0f};
   mutable bool worldValid_ = false;
   // Some child computed its world matrix since this transform last invalidated its children:
   // while it is false, none of them holds a valid one, and invalidating stops here without
   // visiting them (a crowd's container moves every frame above thousands of children whose
   // world matrices nobody reads).
   mutable bool childWorldValid_ = false;
-  SceneObject& owner_;
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   bool unlisted_ = false;       // out of parent_'s child list, or about to be
   bool unlistPending_ = false;  // as a parent: UnlistMarkedChildren is due this batch
+  Transform* parent_ = nullptr;
+  SceneObject& owner_;
+  glm::vec3 localScale_{1.0f};
+  std::vector<Transform*> children_;
   // The local-to-world matrix as last computed. A valid one implies valid ones all the way up,
   // so invalidating stops at a transform that is already stale.
   mutable glm::mat4 world_{1.0f};
