@@ -39,6 +39,7 @@ int CrowdFormation::Add(const platform::Template& pTemplate, int pCount, const P
     if (!follower) break;  // the copy was refused (logged)
     _followers.emplace_back(follower);
     _walkers.push_back(WalkerOf(*follower));
+    _parentsKnownAt = 0;
   }
   return added;
 }
@@ -180,19 +181,26 @@ void CrowdFormation::Walk(const glm::vec3& pRootPosition,
                           const std::optional<glm::quat>& pTurnTo) {
   // With no object deleted since the last walk, every follower and animator that walk found live
   // still is: this one reads none of their handles. The walk's own steps delete nothing.
+  // With no parent changed anywhere since a walk that found every follower under this walk's
+  // parent, they all still are: this one reads none of their parent pointers.
+  const uint64_t structure = platform::SceneObject::structureSerial();
+  const bool parentsKnown = structure == _parentsKnownAt && pFrame.parent == _knownParent;
   const uint64_t deleted = platform::Object::deletedCount();
+  bool allUnderFrame;
   if (deleted == _deletedAtLastWalk) {
-    WalkAll<false>(pRootPosition, pFrame, pTurnTo);
+    allUnderFrame = WalkAll<false>(pRootPosition, pFrame, pTurnTo, parentsKnown);
   } else {
-    WalkAll<true>(pRootPosition, pFrame, pTurnTo);
+    allUnderFrame = WalkAll<true>(pRootPosition, pFrame, pTurnTo, parentsKnown);
     _deletedAtLastWalk = deleted;
   }
+  _parentsKnownAt = allUnderFrame ? structure : 0;
+  _knownParent = pFrame.parent;
 }
 
 template <bool Checked>
-void CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
+bool CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
                              const Player_Character::ParentFrame& pFrame,
-                             const std::optional<glm::quat>& pTurnTo) {
+                             const std::optional<glm::quat>& pTurnTo, bool pParentsKnown) {
   const float dt = platform::engine().clock().deltaTime();
   const glm::quat localLook =
       pTurnTo ? Player_Character::LocalLookRotation(*pTurnTo, pFrame) : glm::quat(1, 0, 0, 0);
@@ -201,15 +209,17 @@ void CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
   constexpr std::size_t AHEAD = 24;
   const std::size_t total = _followers.size();
   std::size_t kept = 0;
+  bool allUnderFrame = true;
   for (std::size_t i = 0; i < total; ++i) {
     if (i + AHEAD < total) {
       const Walker& ahead = _walkers[i + AHEAD];
       if constexpr (Checked) _followers[i + AHEAD].Prefetch();
-      // What the walk reads and writes of a transform, from its local position to its parent
-      // pointer, lies within its first 40 bytes: two lines when the transform straddles them.
+      // What the walk reads and writes of a transform, from its local position to its validity
+      // flag (or to its parent pointer when it reads that too), lies within its first 29 (40)
+      // bytes: two lines when the transform straddles them.
       const auto* transform = reinterpret_cast<const char*>(ahead.transform);
       __builtin_prefetch(transform, 1);
-      __builtin_prefetch(transform + 39, 1);
+      __builtin_prefetch(transform + (pParentsKnown ? 28 : 39), 1);
       if (_drivesClocks && ahead.animatorAddress) {
         // The animator's clock, speed and step flag: one line of the object.
         if constexpr (Checked) ahead.animator.Prefetch();
@@ -221,11 +231,12 @@ void CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
     if constexpr (Checked)
       if (!_followers[i]) continue;
     Walker& walker = _walkers[i];
-    const platform::Transform* parent = walker.transform->parent();
+    const platform::Transform* parent = pParentsKnown ? pFrame.parent : walker.transform->parent();
     // A follower moved under another parent walks in that parent's space, as its own Move does.
     if (parent == pFrame.parent) {
       Step(walker, pRootPosition, dt, pFrame, pTurnTo ? &localLook : nullptr);
     } else {
+      allUnderFrame = false;
       const auto own = Player_Character::ParentFrame::Of(parent);
       const glm::quat ownLook =
           pTurnTo ? Player_Character::LocalLookRotation(*pTurnTo, own) : glm::quat(1, 0, 0, 0);
@@ -248,6 +259,7 @@ void CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
     _followers.resize(kept);
     _walkers.resize(kept);
   }
+  return allUnderFrame;
 }
 
 // ---- Slots --------------------------------------------------------------------------------------

@@ -68,7 +68,8 @@ class CrowdFormation {
   // turns toward it (Player_Character::TurnedLocalRotation), in one pass over the followers'
   // walk data. The walk gives the same floats as each follower's own Move. Followers destroyed
   // by something else than the crowd drop out of the list here (read from their handles only
-  // when some object was deleted since the last walk).
+  // when some object was deleted since the last walk; their parents are read only when the
+  // scene's structure changed since).
   // The walk also steps every follower's animation clock (Animator::SetClockDriven) while the
   // formation drives them, as it does from the start: whoever owns the formation walks it every
   // frame, or hands the clocks back to the engine with DriveClocks(false) (the crowd controller
@@ -126,10 +127,11 @@ class CrowdFormation {
   // One follower's walk (and turn) of the frame, under pFrame, its parent's placement.
   // pLocalLook: the heading in the parent's space, when the followers turn.
   // The walk of every follower; Checked: reading each follower's and animator's handle first,
-  // dropping the followers that are gone.
+  // dropping the followers that are gone. pParentsKnown: every follower stands under pFrame's
+  // parent, not read from the transforms. Returns whether every follower walked did.
   template <bool Checked>
-  void WalkAll(const glm::vec3& pRootPosition, const Player_Character::ParentFrame& pFrame,
-               const std::optional<glm::quat>& pTurnTo);
+  bool WalkAll(const glm::vec3& pRootPosition, const Player_Character::ParentFrame& pFrame,
+               const std::optional<glm::quat>& pTurnTo, bool pParentsKnown);
   static void Step(const Walker& pWalker, const glm::vec3& pRootPosition, float pDt,
                    const Player_Character::ParentFrame& pFrame, const glm::quat* pLocalLook);
   void Erase(std::size_t pIndex);
@@ -141,6 +143,11 @@ class CrowdFormation {
   bool _drivesClocks = true;
   // Objects deleted in the run as of the last walk that read the handles (Object::deletedCount).
   uint64_t _deletedAtLastWalk = 0;
+  // The scene's structure (SceneObject::structureSerial) as of the last walk that found every
+  // follower under its frame's parent, _knownParent; 0 when the last walk did not, or a follower
+  // joined since.
+  uint64_t _parentsKnownAt = 0;
+  const platform::Transform* _knownParent = nullptr;
   std::vector<glm::vec3> _slots;
   // Re-formation's working lists, kept so that it allocates nothing once they are large enough.
   std::vector<glm::vec3> _positions;

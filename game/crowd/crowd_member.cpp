@@ -5,29 +5,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/track/block.h"
-#include "game/support/crowd_random.h"
-#include "game/flow/game_manager.h"
 #include "game/crowd/player_controller.h"
-#include "game/track/portal.h"
+#include "game/flow/game_manager.h"
+#include "game/presentation/game_sounds.h"
+#include "game/support/crowd_random.h"
 #include "game/support/utils.h"
+#include "game/track/block.h"
+#include "game/track/portal.h"
 #include "platform/base/clock.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/presentation/animator.h"
 #include "platform/presentation/renderer.h"
-#include "platform/engine/engine.h"
 #include "platform/reflection/type_registry.h"
 #include "platform/scene/routine_runner.h"
-#include "game/presentation/game_sounds.h"
 
 namespace {
-
-// Mathf.Lerp with the factor clamped to [0, 1], landing exactly on the target at 1.
-float Approach(float pFrom, float pTo, float pFactor) {
-  if (pFactor >= 1.0f) return pTo;
-  if (pFactor <= 0.0f) return pFrom;
-  return pFrom + (pTo - pFrom) * pFactor;
-}
 
 template <class T>
 const T* PickUniform(const std::vector<T>& pItems) {
@@ -144,8 +137,7 @@ void Player_Character::OnTriggerEnter(platform::Collider& other) {
       const platform::Collider* own = gameObject().GetComponent<platform::Collider>();
       const glm::vec3 at = _transform->position();
       const platform::Bounds leader = own ? own->bounds() : platform::Bounds{at, at};
-      Portal& taken =
-          portal->TakenBy(leader, at.x, crowd ? crowd->followerCount() + 1 : 1);
+      Portal& taken = portal->TakenBy(leader, at.x, crowd ? crowd->followerCount() + 1 : 1);
       taken.Deactivate();
       if (crowd) crowd->UsePortal(taken);
     }
@@ -207,16 +199,6 @@ void Player_Character::Move(const glm::vec3& pPlayerPos, const ParentFrame& pFra
       _transform->localPosition(), pPlayerPos + _offset, dt * _speed, dt * zSpeed, pFrame));
 }
 
-glm::vec3 Player_Character::WalkedLocalPosition(const glm::vec3& pLocal, const glm::vec3& pTarget,
-                                                float pXFactor, float pZFactor,
-                                                const ParentFrame& pFrame) {
-  const bool parented = pFrame.parent != nullptr;
-  const glm::vec3 current = parented ? glm::vec3(pFrame.toWorld * glm::vec4(pLocal, 1.0f)) : pLocal;
-  const glm::vec3 next(Approach(current.x, pTarget.x, pXFactor), 0.0f,
-                       Approach(current.z, pTarget.z, pZFactor));
-  return parented ? glm::vec3(pFrame.toLocal * glm::vec4(next, 1.0f)) : next;
-}
-
 void Player_Character::RotateTowardsVelocity(const glm::quat& pLookRotation) {
   RotateTowardsVelocity(pLookRotation, ParentFrame::Of(_transform->parent()));
 }
@@ -239,27 +221,6 @@ void Player_Character::RotateTowardsVelocity(const glm::quat& pLookRotation,
 glm::quat Player_Character::LocalLookRotation(const glm::quat& pLookRotation,
                                               const ParentFrame& pFrame) {
   return pFrame.parent ? glm::normalize(pFrame.inverseRotation * pLookRotation) : pLookRotation;
-}
-
-glm::quat Player_Character::TurnedLocalRotation(const glm::quat& pLocal,
-                                                const glm::quat& pLocalLook, float pFactor) {
-  // Turning the parent's rotation out of both sides keeps their angle, so the blend runs in the
-  // parent's space. The shorter way round, as the spherical blend goes.
-  float cosine = glm::dot(pLocal, pLocalLook);
-  const glm::quat look = cosine < 0.0f ? -pLocalLook : pLocalLook;
-  cosine = std::abs(cosine);
-  // Within the float rounding of the heading (under about a thirtieth of a degree) the follower
-  // stands on it: blending on would only shrink the remaining difference toward subnormal floats,
-  // which cost many times the arithmetic of normal ones, frame after frame.
-  if (pFactor >= 1.0f || cosine >= 1.0f) return pLocalLook;
-  // A linear blend moves fastest along the arc halfway; this cubic in the factor, with
-  // coefficients fitted over the angle between the two, brings it back to the arc's own pace.
-  const float a = 1.0904f + cosine * (-3.2452f + cosine * (3.55645f - cosine * 1.43519f));
-  const float b = 0.848013f + cosine * (-1.06021f + cosine * 0.215638f);
-  const float half = pFactor - 0.5f;
-  const float k = a * half * half + b;
-  const float corrected = pFactor + pFactor * half * (pFactor - 1.0f) * k;
-  return glm::normalize(pLocal * (1.0f - corrected) + look * corrected);
 }
 
 void Player_Character::Block(bool pBlock) {

@@ -6,6 +6,7 @@
 // object; the crowd controller keeps followers by handle.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -123,6 +124,8 @@ class Player_Character : public platform::Behaviour {
   THRONG_REFLECT_FRIEND;
   platform::Routine JumpRoutine();
   static void Show(const platform::Handle<platform::SceneObject>& pObject, bool pShown);
+  // Mathf.Lerp with the factor clamped to [0, 1], landing exactly on the target at 1.
+  static float Approach(float pFrom, float pTo, float pFactor);
 
   platform::Transform* _transform = nullptr;
   platform::Handle<platform::SkinnedMeshRenderer> _mr;
@@ -135,3 +138,41 @@ class Player_Character : public platform::Behaviour {
   // An idle character's effect of joining, made with it and idle until it joins.
   platform::Handle<platform::ParticleSystem> _pickupEffect;
 };
+
+// The walk's and the turn's arithmetic, here so that the crowd's batch walk has it inline.
+inline float Player_Character::Approach(float pFrom, float pTo, float pFactor) {
+  if (pFactor >= 1.0f) return pTo;
+  if (pFactor <= 0.0f) return pFrom;
+  return pFrom + (pTo - pFrom) * pFactor;
+}
+
+inline glm::vec3 Player_Character::WalkedLocalPosition(const glm::vec3& pLocal,
+                                                       const glm::vec3& pTarget, float pXFactor,
+                                                       float pZFactor, const ParentFrame& pFrame) {
+  const bool parented = pFrame.parent != nullptr;
+  const glm::vec3 current = parented ? glm::vec3(pFrame.toWorld * glm::vec4(pLocal, 1.0f)) : pLocal;
+  const glm::vec3 next(Approach(current.x, pTarget.x, pXFactor), 0.0f,
+                       Approach(current.z, pTarget.z, pZFactor));
+  return parented ? glm::vec3(pFrame.toLocal * glm::vec4(next, 1.0f)) : next;
+}
+
+inline glm::quat Player_Character::TurnedLocalRotation(const glm::quat& pLocal,
+                                                       const glm::quat& pLocalLook, float pFactor) {
+  // Turning the parent's rotation out of both sides keeps their angle, so the blend runs in the
+  // parent's space. The shorter way round, as the spherical blend goes.
+  float cosine = glm::dot(pLocal, pLocalLook);
+  const glm::quat look = cosine < 0.0f ? -pLocalLook : pLocalLook;
+  cosine = std::abs(cosine);
+  // Within the float rounding of the heading (under about a thirtieth of a degree) the follower
+  // stands on it: blending on would only shrink the remaining difference toward subnormal floats,
+  // which cost many times the arithmetic of normal ones, frame after frame.
+  if (pFactor >= 1.0f || cosine >= 1.0f) return pLocalLook;
+  // A linear blend moves fastest along the arc halfway; this cubic in the factor, with
+  // coefficients fitted over the angle between the two, brings it back to the arc's own pace.
+  const float a = 1.0904f + cosine * (-3.2452f + cosine * (3.55645f - cosine * 1.43519f));
+  const float b = 0.848013f + cosine * (-1.06021f + cosine * 0.215638f);
+  const float half = pFactor - 0.5f;
+  const float k = a * half * half + b;
+  const float corrected = pFactor + pFactor * half * (pFactor - 1.0f) * k;
+  return glm::normalize(pLocal * (1.0f - corrected) + look * corrected);
+}

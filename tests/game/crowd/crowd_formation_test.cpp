@@ -235,6 +235,72 @@ TEST_F(CrowdFormationTest, TheBatchWalkGivesEachFollowersOwnMoveAndTurn) {
   }
 }
 
+// The walk reads the followers' parents only after the scene's structure changed: a follower
+// moved to another parent between walks walks in that parent's space at the next walk, as its
+// own Move does, and a walk under another frame than the last reads them all again.
+TEST_F(CrowdFormationTest, AParentChangedBetweenWalksIsSeenAtTheNextWalk) {
+  struct Case {
+    const char* name;
+    // Moves follower 2 (or nothing); returns the parent whose frame the next walks are given.
+    std::function<const platform::Transform*(platform::Transform& follower,
+                                             platform::Transform& container,
+                                             platform::Transform& elsewhere)>
+        change;
+  };
+  const Case cases[] = {
+      {"moved under another object",
+       [](platform::Transform& f, platform::Transform& c, platform::Transform& e) {
+         f.SetParent(&e, true);
+         return &c;
+       }},
+      {"moved to the top of the scene",
+       [](platform::Transform& f, platform::Transform& c, platform::Transform&) {
+         f.SetParent(nullptr, true);
+         return &c;
+       }},
+      {"walked under another object's frame",
+       [](platform::Transform&, platform::Transform&, platform::Transform& e) { return &e; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SceneObject* root = engine().CreateObject("Root");
+    root->transform().SetPosition(glm::vec3(1.5f, 0, 2.25f));
+    root->transform().SetEulerAngles(glm::vec3(0, 30, 0));
+    platform::SceneObject* container = engine().CreateObject("Container");
+    container->transform().SetParent(&root->transform(), false);
+    platform::SceneObject* elsewhere = engine().CreateObject("Elsewhere");
+    elsewhere->transform().SetPosition(glm::vec3(-4, 0, 9));
+    elsewhere->transform().SetEulerAngles(glm::vec3(0, -70, 0));
+    const CrowdFormation::Place place{root->transform(), container->transform(), 0.4f, 1.0f};
+    CrowdFormation formation;
+    ASSERT_EQ(formation.Add(*crowd->playerCharacterPrefab.asset(), 5, place), 5);
+    formation.Reposition(FormationPass::AfterAdding, place);
+
+    // Each walk lands every follower on the floats of its own Move under its own parent.
+    const auto walk = [&](const platform::Transform* pFrameParent, int pWalk) {
+      const auto frame = Player_Character::ParentFrame::Of(pFrameParent);
+      std::vector<glm::vec3> before;
+      for (const auto& f : formation.followers()) before.push_back(f->transform().localPosition());
+      formation.Walk(root->transform().position(), frame);
+      for (size_t i = 0; i < before.size(); ++i) {
+        platform::Transform& t = formation.followers()[i]->transform();
+        const glm::vec3 walked = t.localPosition();
+        t.SetLocalPosition(before[i]);
+        formation.followers()[i]->Move(root->transform().position());
+        EXPECT_EQ(walked, t.localPosition()) << "follower " << i << ", walk " << pWalk;
+      }
+    };
+    for (int w = 0; w < 2; ++w) walk(&container->transform(), w);
+    const platform::Transform* next = c.change(formation.followers()[2]->transform(),
+                                               container->transform(), elsewhere->transform());
+    for (int w = 2; w < 4; ++w) walk(next, w);
+
+    formation.Clear();
+    for (platform::SceneObject* o : {root, elsewhere}) engine().Destroy(o);
+    Frame();
+  }
+}
+
 // Walks a formation in its per-frame step, while told to.
 class FormationWalker : public platform::Behaviour {
  public:
