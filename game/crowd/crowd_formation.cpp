@@ -44,26 +44,59 @@ int CrowdFormation::Add(const platform::Template& pTemplate, int pCount, const P
   return added;
 }
 
-CrowdFormation::Walker CrowdFormation::WalkerOf(Player_Character& pFollower) const {
+CrowdFormation::~CrowdFormation() {
+  for (Walker& walker : _walkers) Release(walker);
+}
+
+CrowdFormation::Walker CrowdFormation::WalkerOf(Player_Character& pFollower) {
   platform::Animator* animator = pFollower.animator();
-  if (animator && _drivesClocks) animator->SetClockDriven(true);
+  platform::AnimatorClock* clock = animator ? TakeClock() : nullptr;
+  if (animator && _drivesClocks) animator->DriveClock(clock);
   return {&pFollower.transform(),
           pFollower.offset(),
           pFollower.speed(),
           pFollower.zSpeed,
           pFollower.rotationSpeed,
-          animator,
+          clock,
           platform::Handle<platform::Animator>(animator)};
+}
+
+void CrowdFormation::Release(Walker& pWalker) {
+  if (!pWalker.clock) return;
+  if (platform::Animator* animator = pWalker.animator.get()) animator->DriveClock(nullptr);
+  _freeClocks.push_back(pWalker.clock);
+  pWalker.clock = nullptr;
+}
+
+platform::AnimatorClock* CrowdFormation::TakeClock() {
+  ReserveClocks(1);
+  platform::AnimatorClock* clock = _freeClocks.back();
+  _freeClocks.pop_back();
+  return clock;
+}
+
+void CrowdFormation::ReserveClocks(std::size_t pCount) {
+  constexpr std::size_t BLOCK = 1024;
+  while (_freeClocks.size() < pCount) {
+    const auto& block =
+        _clockBlocks.emplace_back(std::make_unique<platform::AnimatorClock[]>(BLOCK));
+    // Room for every place of the store, so that freeing one never allocates.
+    _freeClocks.reserve(_clockBlocks.size() * BLOCK);
+    // Handed out from the block's start on.
+    for (std::size_t k = BLOCK; k-- > 0;) _freeClocks.push_back(&block[k]);
+  }
 }
 
 void CrowdFormation::DriveClocks(bool pDrive) {
   if (_drivesClocks == pDrive) return;
   _drivesClocks = pDrive;
   for (const Walker& walker : _walkers)
-    if (platform::Animator* animator = walker.animator.get()) animator->SetClockDriven(pDrive);
+    if (platform::Animator* animator = walker.animator.get())
+      animator->DriveClock(pDrive ? walker.clock : nullptr);
 }
 
 void CrowdFormation::Erase(std::size_t pIndex) {
+  Release(_walkers[pIndex]);
   _followers.erase(_followers.begin() + static_cast<std::ptrdiff_t>(pIndex));
   _walkers.erase(_walkers.begin() + static_cast<std::ptrdiff_t>(pIndex));
 }
@@ -126,6 +159,7 @@ void CrowdFormation::ReserveSpares(const platform::Template& pTemplate, int pCou
   const size_t more = _spares.size();
   _followers.reserve(_followers.size() + more);
   _walkers.reserve(_walkers.size() + more);
+  ReserveClocks(more);
   for (auto* list : {&_positions, &_worldSlots, &_slots}) list->reserve(_followers.capacity());
   _chosen.reserve(_followers.capacity());
   FormationMatching::Reserve(static_cast<int>(_followers.capacity()));
@@ -157,6 +191,7 @@ void CrowdFormation::Clear() {
   for (const auto& handle : _followers)
     if (Player_Character* follower = handle.get())
       platform::engine().Destroy(&follower->gameObject());
+  for (Walker& walker : _walkers) Release(walker);
   _followers.clear();
   _walkers.clear();
 }
@@ -220,16 +255,17 @@ bool CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
       const auto* transform = reinterpret_cast<const char*>(ahead.transform);
       __builtin_prefetch(transform, 1);
       __builtin_prefetch(transform + (pParentsKnown ? 28 : 39), 1);
-      if (_drivesClocks && ahead.animatorAddress) {
-        // The animator's clock, speed and step flag: one line of the object.
-        if constexpr (Checked) ahead.animator.Prefetch();
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead.animatorAddress) + 96, 1);
-      }
+      if constexpr (Checked)
+        if (ahead.clock) ahead.animator.Prefetch();
     }
     // Followers destroyed by something else than the crowd drop out, and their transforms with
     // them, before anything reads those.
-    if constexpr (Checked)
-      if (!_followers[i]) continue;
+    if constexpr (Checked) {
+      if (!_followers[i]) {
+        Release(_walkers[i]);
+        continue;
+      }
+    }
     Walker& walker = _walkers[i];
     const platform::Transform* parent = pParentsKnown ? pFrame.parent : walker.transform->parent();
     // A follower moved under another parent walks in that parent's space, as its own Move does.
@@ -243,16 +279,16 @@ bool CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
       Step(walker, pRootPosition, dt, own, pTurnTo ? &ownLook : nullptr);
     }
     if constexpr (Checked) {
-      // An animator deleted on its own is forgotten, so that later walks leave it alone.
-      if (!walker.animator) walker.animatorAddress = nullptr;
-      if (_drivesClocks && walker.animatorAddress) walker.animatorAddress->AdvanceClock(dt);
+      // An animator deleted on its own leaves its clock, so that later walks leave it alone.
+      if (!walker.animator) Release(walker);
+      if (_drivesClocks && walker.clock) walker.clock->Advance(dt);
       if (kept != i) {
         _followers[kept] = std::move(_followers[i]);
         _walkers[kept] = std::move(_walkers[i]);
       }
       ++kept;
     } else {
-      if (_drivesClocks && walker.animatorAddress) walker.animatorAddress->AdvanceClock(dt);
+      if (_drivesClocks && walker.clock) walker.clock->Advance(dt);
     }
   }
   if constexpr (Checked) {
@@ -306,7 +342,10 @@ void CrowdFormation::Reposition(FormationPass pPass, const Place& pPlace) {
   // Followers destroyed by something else than the crowd take no slot.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < _followers.size(); ++i) {
-    if (!_followers[i]) continue;
+    if (!_followers[i]) {
+      Release(_walkers[i]);
+      continue;
+    }
     if (kept != i) {
       _followers[kept] = std::move(_followers[i]);
       _walkers[kept] = std::move(_walkers[i]);

@@ -8,16 +8,17 @@
 // handle, creates them from the follower template and asks the engine to destroy them.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "game/crowd/crowd_member.h"
+#include "platform/presentation/animator.h"
 #include "platform/scene/object.h"
 
 namespace platform {
-class Animator;
 class Collider;
 class Template;
 class Transform;
@@ -27,6 +28,12 @@ enum class FormationPass;
 
 class CrowdFormation {
  public:
+  CrowdFormation() = default;
+  // Hands the clocks of the followers' animators that still live back to them.
+  ~CrowdFormation();
+  CrowdFormation(const CrowdFormation&) = delete;
+  CrowdFormation& operator=(const CrowdFormation&) = delete;
+
   // Half-width of the uniform jitter added to every follower's slot, per axis (x and z).
   static constexpr float JITTER = 0.1f;
 
@@ -70,10 +77,11 @@ class CrowdFormation {
   // by something else than the crowd drop out of the list here (read from their handles only
   // when some object was deleted since the last walk; their parents are read only when the
   // scene's structure changed since).
-  // The walk also steps every follower's animation clock (Animator::SetClockDriven) while the
-  // formation drives them, as it does from the start: whoever owns the formation walks it every
-  // frame, or hands the clocks back to the engine with DriveClocks(false) (the crowd controller
-  // does when it is disabled).
+  // The walk also steps every follower's animation clock (Animator::DriveClock), kept in the
+  // formation's own memory, while the formation drives them, as it does from the start: whoever
+  // owns the formation walks it every frame, or hands the clocks back to the engine with
+  // DriveClocks(false) (the crowd controller does when it is disabled). A follower that leaves
+  // the formation takes its clock back.
   void Walk(const glm::vec3& pRootPosition, const Player_Character::ParentFrame& pFrame,
             const std::optional<glm::quat>& pTurnTo = std::nullopt);
   void DriveClocks(bool pDrive);
@@ -109,21 +117,24 @@ class CrowdFormation {
 
  private:
   // What a frame's walk of one follower reads: its transform, the offset the formation gave it
-  // and its follow rates (fixed once a member is awake), copied when it joins. Side by side in
-  // list order, one per entry of _followers, so that the walk runs through contiguous memory and
-  // touches nothing of the follower but its transform.
-  // Its animator, when it has one, is kept both by handle (the walk steps it only while it
-  // lives) and by address (to fetch it ahead).
+  // and its follow rates (fixed once a member is awake), copied when it joins, and its animator's
+  // clock. Side by side in list order, one per entry of _followers, so that the walk runs through
+  // contiguous memory and touches nothing of the follower but its transform.
+  // Its animator, when it has one, is kept by handle (the walk steps its clock only while it
+  // lives) and its clock in the formation's store (null once the animator is gone).
   struct Walker {
     platform::Transform* transform;
     glm::vec3 offset;
     float xSpeed;
     float zSpeed;
     float rotationSpeed;
-    platform::Animator* animatorAddress;
+    platform::AnimatorClock* clock;
     platform::Handle<platform::Animator> animator;
   };
-  Walker WalkerOf(Player_Character& pFollower) const;
+  Walker WalkerOf(Player_Character& pFollower);
+  // A follower leaving: its animator, when it lives, takes its clock back; the clock's place is
+  // free again.
+  void Release(Walker& pWalker);
   // One follower's walk (and turn) of the frame, under pFrame, its parent's placement.
   // pLocalLook: the heading in the parent's space, when the followers turn.
   // The walk of every follower; Checked: reading each follower's and animator's handle first,
@@ -135,12 +146,19 @@ class CrowdFormation {
   static void Step(const Walker& pWalker, const glm::vec3& pRootPosition, float pDt,
                    const Player_Character::ParentFrame& pFrame, const glm::quat* pLocalLook);
   void Erase(std::size_t pIndex);
+  // A free place for an animator's clock in the store, and room for at least pCount of them.
+  platform::AnimatorClock* TakeClock();
+  void ReserveClocks(std::size_t pCount);
   // The next spare of pTemplate, taken out of the spares; null when none waits.
   platform::SceneObject* TakeSpare(const platform::Template& pTemplate);
 
   std::vector<platform::Handle<Player_Character>> _followers;
   std::vector<Walker> _walkers;
   bool _drivesClocks = true;
+  // The store of the followers' animation clocks, in blocks that never move (an animator keeps
+  // the address of its clock), and the free places in it.
+  std::vector<std::unique_ptr<platform::AnimatorClock[]>> _clockBlocks;
+  std::vector<platform::AnimatorClock*> _freeClocks;
   // Objects deleted in the run as of the last walk that read the handles (Object::deletedCount).
   uint64_t _deletedAtLastWalk = 0;
   // The scene's structure (SceneObject::structureSerial) as of the last walk that found every

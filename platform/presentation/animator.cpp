@@ -19,7 +19,9 @@ THRONG_REFLECT(platform::AnimatorParameter, "platform.AnimatorControllerParamete
 THRONG_REFLECT(platform::Animator, "platform.Animator", platform::Behaviour) {
   type.Field("controller", &platform::Animator::controller)
       .Field("parameters", &platform::Animator::parameters)
-      .Field("speed", &platform::Animator::speed);
+      .Property<float>(
+          "speed", [](const platform::Animator& a) { return a.speed(); },
+          [](platform::Animator& a, float speed) { a.SetSpeed(speed); });
   type.Method("Rebind", &platform::Animator::Rebind);
 }
 
@@ -81,23 +83,32 @@ void Animator::Rebind() {
     p.intValue = p.defaultInt;
     p.boolValue = p.type == AnimatorParameterType::Trigger ? false : p.defaultBool;
   }
-  stateTime_ = 0;
+  clock_->time = 0;
   ++rebindCount_;
 }
 
 void Animator::Awake() {
-  clock_ = &gameObject().scenes().clock();
+  sceneClock_ = &gameObject().scenes().clock();
   Rebind();
 }
 
+// The flags behind receivesSteps() change only at these three points.
 void Animator::OnEnable() {
-  steps_ = receivesSteps();
+  clock_->steps = receivesSteps();
 }
 void Animator::Start() {
-  steps_ = receivesSteps();
+  clock_->steps = receivesSteps();
 }
 void Animator::OnDisable() {
-  steps_ = receivesSteps();
+  clock_->steps = receivesSteps();
+}
+
+void Animator::DriveClock(AnimatorClock* driven) {
+  AnimatorClock* to = driven ? driven : &own_;
+  if (to == clock_) return;
+  *to = *clock_;
+  clock_ = to;
+  SetUpdateIdle(driven != nullptr);
 }
 
 void Animator::Update() {
@@ -105,8 +116,8 @@ void Animator::Update() {
 }
 
 void Animator::Step() {
-  const Clock& clock = clock_ ? *clock_ : gameObject().scenes().clock();
-  stateTime_ += clock.deltaTime() * speed;
+  const Clock& clock = sceneClock_ ? *sceneClock_ : gameObject().scenes().clock();
+  clock_->Advance(clock.deltaTime());
 }
 
 }  // namespace platform

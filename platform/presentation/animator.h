@@ -29,26 +29,20 @@ struct AnimatorParameter {
   bool boolValue = false;  // also a trigger's set flag
 };
 
+// An animator's pose clock: what its per-frame step reads and writes. Kept in the animator, or
+// handed to a driver that steps many animators in one pass of its own (Animator::DriveClock), in
+// the driver's memory, so that the pass touches none of the animators.
+struct AnimatorClock {
+  float time = 0;      // seconds since the last Rebind (or creation), scaled by speed
+  float speed = 1;     // authored
+  bool steps = false;  // the engine's per-frame steps reach the animator (receivesSteps)
+  // One frame's step, as the engine's would be, by the engine clock's deltaTime.
+  void Advance(float deltaTime) {
+    if (steps) time += deltaTime * speed;
+  }
+};
+
 class Animator : public Behaviour {
-  // What a crowd's walk reads and writes of each of its thousands of animators a frame
-  // (AdvanceClock) lies within one 16-byte block (bytes 96 to 111 of a 16-aligned animator),
-  // so that it costs one cache line apiece: the clock, the speed and whether the engine's steps
-  // reach this animator. The rest of the behaviour's tail before them holds a field no frame reads.
-  int rebindCount_ = 0;
-  float stateTime_ = 0;
-
- public:
-  float speed = 1;
-
- private:
-  // receivesSteps(), kept beside the clock: the behaviour's own flags lie a line away. Set at
-  // each enable, disable and start, the only points at which those flags change.
-  bool steps_ = false;
-  // The scene manager's clock, taken at Awake: a crowd's thousands of animators each step by it
-  // every frame, and reaching it through the object and its scene would cost two more memory
-  // reads apiece.
-  const Clock* clock_ = nullptr;
-
  public:
   std::string controller;
   std::vector<AnimatorParameter> parameters;
@@ -68,20 +62,19 @@ class Animator : public Behaviour {
   // Every parameter back to its default and the pose timeline back to the entry state.
   void Rebind();
   // Seconds since the last Rebind (or creation), scaled by speed; the renderer's pose clock.
-  float stateTime() const { return stateTime_; }
+  float stateTime() const { return clock_->time; }
+  float speed() const { return clock_->speed; }
+  void SetSpeed(float speed) { clock_->speed = speed; }
   int rebindCount() const { return rebindCount_; }
 
-  // For a driver that steps many animators in one pass of its own (a crowd's walk): while driven,
-  // the engine leaves this animator's per-frame step out, and the driver calls AdvanceClock once a
-  // frame instead. The clock then moves at the driver's point of the frame's per-frame steps rather
-  // than at the animator's own turn, by the same float each frame.
-  void SetClockDriven(bool driven) { SetUpdateIdle(driven); }
-  // One frame's step of the clock, as the engine's would be, with `deltaTime` the frame's
-  // deltaTime of the engine's clock (the one this animator runs by): none while the engine's
-  // steps would not reach this animator (disabled, inactive or not started yet).
-  void AdvanceClock(float deltaTime) {
-    if (steps_) stateTime_ += deltaTime * speed;
-  }
+  // Hands the pose clock to a driver that steps many animators in one pass of its own (a crowd's
+  // walk), or back with null: its state moves to `driven` (to the animator), which holds it from
+  // then on and must stay where it is until handed back or the animator is gone. While driven,
+  // the engine leaves this animator's per-frame step out, and the driver calls `driven->Advance`
+  // once a frame instead: the clock then moves at the driver's point of the frame's per-frame
+  // steps rather than at the animator's own turn, by the same float each frame.
+  void DriveClock(AnimatorClock* driven);
+  bool clockDriven() const { return clock_ != &own_; }
 
  protected:
   void Awake() override;
@@ -93,6 +86,12 @@ class Animator : public Behaviour {
  private:
   AnimatorParameter* Find(std::string_view name, AnimatorParameterType type, bool warn);
   void Step();
+
+  int rebindCount_ = 0;
+  AnimatorClock own_;
+  AnimatorClock* clock_ = &own_;  // own_, or the driver's while driven
+  // The scene manager's clock, taken at Awake.
+  const Clock* sceneClock_ = nullptr;
 };
 
 }  // namespace platform

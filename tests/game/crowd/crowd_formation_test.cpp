@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -448,6 +449,58 @@ TEST_F(CrowdFormationTest, WhatIsDeletedBetweenWalksIsSeenAtTheNextWalk) {
     for (platform::SceneObject* o :
          {rig.root, rig.container, &rig.walker->gameObject(), &reference->gameObject()})
       engine().Destroy(o);
+    Frame();
+  }
+}
+
+// A follower's clock lives in the formation while it drives it. One that leaves takes its clock
+// back: removed and replaced by a new follower in the same frame (the newcomer's clock, in the
+// place just freed, keeps the engine's float though the leaver is disabled and destroyed at the
+// frame's end), its member component destroyed alone (the engine steps its animator again), or
+// the whole formation gone with its followers still there (their animators run on their own
+// clocks, nothing freed read).
+TEST_F(CrowdFormationTest, AFollowerLeavingTheFormationTakesItsClockBack) {
+  enum class Leave { RemovedAndReplaced, MemberDestroyed, FormationGone };
+  for (Leave leave : {Leave::RemovedAndReplaced, Leave::MemberDestroyed, Leave::FormationGone}) {
+    SCOPED_TRACE(static_cast<int>(leave));
+    auto formation = std::make_unique<CrowdFormation>();
+    const WalkedCrowd rig = MakeWalkedCrowd(engine(), *formation);
+    const CrowdFormation::Place place = rig.place();
+    const platform::Template& follower = *crowd->playerCharacterPrefab.asset();
+    ASSERT_EQ(formation->Add(follower, 4, place), 4);
+    for (int frame = 0; frame < 3; ++frame) Frame();
+
+    platform::Handle<platform::Animator> leaver = formation->followers()[3]->animator();
+    platform::Handle<platform::Animator> newcomer;
+    platform::Animator* reference = nullptr;
+    if (leave == Leave::RemovedAndReplaced) {
+      ASSERT_EQ(formation->Remove(1, false), 1);
+      ASSERT_EQ(formation->Add(follower, 1, place), 1);
+      newcomer = formation->followers()[3]->animator();
+      reference = engine().CreateObject("Reference")->AddComponent<platform::Animator>();
+    } else if (leave == Leave::MemberDestroyed) {
+      engine().Destroy(formation->followers()[3].get());
+    } else {
+      rig.walker->walking = false;
+      formation.reset();
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+      const float before = leaver ? leaver->stateTime() : 0.0f;
+      Frame();
+      if (leave == Leave::RemovedAndReplaced) {
+        EXPECT_FALSE(leaver);
+        ASSERT_TRUE(newcomer);
+        EXPECT_EQ(newcomer->stateTime(), reference->stateTime()) << "frame " << frame;
+      } else if (frame > 0) {  // the engine steps it from the frame after it left at the latest
+        ASSERT_TRUE(leaver);
+        EXPECT_GT(leaver->stateTime(), before) << "frame " << frame;
+        EXPECT_FALSE(leaver->clockDriven());
+      }
+    }
+    rig.walker->walking = false;
+    if (formation) formation->Clear();
+    for (platform::SceneObject* o : {rig.root, &rig.walker->gameObject()}) engine().Destroy(o);
+    if (reference) engine().Destroy(&reference->gameObject());
     Frame();
   }
 }
