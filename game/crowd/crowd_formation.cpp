@@ -38,6 +38,7 @@ int CrowdFormation::Add(const platform::Template& pTemplate, int pCount, const P
     Player_Character* follower = copy ? copy->GetComponent<Player_Character>() : nullptr;
     if (!follower) break;  // the copy was refused (logged)
     _followers.emplace_back(follower);
+    _animators.emplace_back(follower->animator());
     _walkers.push_back(WalkerOf(*follower));
     _parentsKnownAt = 0;
   }
@@ -45,27 +46,23 @@ int CrowdFormation::Add(const platform::Template& pTemplate, int pCount, const P
 }
 
 CrowdFormation::~CrowdFormation() {
-  for (Walker& walker : _walkers) Release(walker);
+  for (std::size_t i = 0; i < _walkers.size(); ++i) Release(i);
 }
 
 CrowdFormation::Walker CrowdFormation::WalkerOf(Player_Character& pFollower) {
   platform::Animator* animator = pFollower.animator();
   platform::AnimatorClock* clock = animator ? TakeClock() : nullptr;
   if (animator && _drivesClocks) animator->DriveClock(clock);
-  return {&pFollower.transform(),
-          pFollower.offset(),
-          pFollower.speed(),
-          pFollower.zSpeed,
-          pFollower.rotationSpeed,
-          clock,
-          platform::Handle<platform::Animator>(animator)};
+  return {&pFollower.transform(), pFollower.offset(),      pFollower.speed(),
+          pFollower.zSpeed,       pFollower.rotationSpeed, clock};
 }
 
-void CrowdFormation::Release(Walker& pWalker) {
-  if (!pWalker.clock) return;
-  if (platform::Animator* animator = pWalker.animator.get()) animator->DriveClock(nullptr);
-  _freeClocks.push_back(pWalker.clock);
-  pWalker.clock = nullptr;
+void CrowdFormation::Release(std::size_t pIndex) {
+  Walker& walker = _walkers[pIndex];
+  if (!walker.clock) return;
+  if (platform::Animator* animator = _animators[pIndex].get()) animator->DriveClock(nullptr);
+  _freeClocks.push_back(walker.clock);
+  walker.clock = nullptr;
 }
 
 platform::AnimatorClock* CrowdFormation::TakeClock() {
@@ -90,14 +87,15 @@ void CrowdFormation::ReserveClocks(std::size_t pCount) {
 void CrowdFormation::DriveClocks(bool pDrive) {
   if (_drivesClocks == pDrive) return;
   _drivesClocks = pDrive;
-  for (const Walker& walker : _walkers)
-    if (platform::Animator* animator = walker.animator.get())
-      animator->DriveClock(pDrive ? walker.clock : nullptr);
+  for (std::size_t i = 0; i < _walkers.size(); ++i)
+    if (platform::Animator* animator = _animators[i].get())
+      animator->DriveClock(pDrive ? _walkers[i].clock : nullptr);
 }
 
 void CrowdFormation::Erase(std::size_t pIndex) {
-  Release(_walkers[pIndex]);
+  Release(pIndex);
   _followers.erase(_followers.begin() + static_cast<std::ptrdiff_t>(pIndex));
+  _animators.erase(_animators.begin() + static_cast<std::ptrdiff_t>(pIndex));
   _walkers.erase(_walkers.begin() + static_cast<std::ptrdiff_t>(pIndex));
 }
 
@@ -159,6 +157,7 @@ void CrowdFormation::ReserveSpares(const platform::Template& pTemplate, int pCou
   const size_t more = _spares.size();
   _followers.reserve(_followers.size() + more);
   _walkers.reserve(_walkers.size() + more);
+  _animators.reserve(_animators.size() + more);
   ReserveClocks(more);
   for (auto* list : {&_positions, &_worldSlots, &_slots}) list->reserve(_followers.capacity());
   _chosen.reserve(_followers.capacity());
@@ -191,8 +190,9 @@ void CrowdFormation::Clear() {
   for (const auto& handle : _followers)
     if (Player_Character* follower = handle.get())
       platform::engine().Destroy(&follower->gameObject());
-  for (Walker& walker : _walkers) Release(walker);
+  for (std::size_t i = 0; i < _walkers.size(); ++i) Release(i);
   _followers.clear();
+  _animators.clear();
   _walkers.clear();
 }
 
@@ -256,13 +256,13 @@ bool CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
       __builtin_prefetch(transform, 1);
       __builtin_prefetch(transform + (pParentsKnown ? 28 : 39), 1);
       if constexpr (Checked)
-        if (ahead.clock) ahead.animator.Prefetch();
+        if (ahead.clock) _animators[i + AHEAD].Prefetch();
     }
     // Followers destroyed by something else than the crowd drop out, and their transforms with
     // them, before anything reads those.
     if constexpr (Checked) {
       if (!_followers[i]) {
-        Release(_walkers[i]);
+        Release(i);
         continue;
       }
     }
@@ -280,11 +280,12 @@ bool CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
     }
     if constexpr (Checked) {
       // An animator deleted on its own leaves its clock, so that later walks leave it alone.
-      if (!walker.animator) Release(walker);
+      if (!_animators[i]) Release(i);
       if (_drivesClocks && walker.clock) walker.clock->Advance(dt);
       if (kept != i) {
         _followers[kept] = std::move(_followers[i]);
-        _walkers[kept] = std::move(_walkers[i]);
+        _walkers[kept] = _walkers[i];
+        _animators[kept] = std::move(_animators[i]);
       }
       ++kept;
     } else {
@@ -294,6 +295,7 @@ bool CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
   if constexpr (Checked) {
     _followers.resize(kept);
     _walkers.resize(kept);
+    _animators.resize(kept);
   }
   return allUnderFrame;
 }
@@ -343,17 +345,19 @@ void CrowdFormation::Reposition(FormationPass pPass, const Place& pPlace) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < _followers.size(); ++i) {
     if (!_followers[i]) {
-      Release(_walkers[i]);
+      Release(i);
       continue;
     }
     if (kept != i) {
       _followers[kept] = std::move(_followers[i]);
-      _walkers[kept] = std::move(_walkers[i]);
+      _walkers[kept] = _walkers[i];
+      _animators[kept] = std::move(_animators[i]);
     }
     ++kept;
   }
   _followers.resize(kept);
   _walkers.resize(kept);
+  _animators.resize(kept);
   // The working lists are members, so that a re-formation allocates nothing once they are large
   // enough.
   _positions.clear();

@@ -118,10 +118,9 @@ class CrowdFormation {
  private:
   // What a frame's walk of one follower reads: its transform, the offset the formation gave it
   // and its follow rates (fixed once a member is awake), copied when it joins, and its animator's
-  // clock. Side by side in list order, one per entry of _followers, so that the walk runs through
-  // contiguous memory and touches nothing of the follower but its transform.
-  // Its animator, when it has one, is kept by handle (the walk steps its clock only while it
-  // lives) and its clock in the formation's store (null once the animator is gone).
+  // clock in the formation's store (null without an animator, or once it is gone). Side by side
+  // in list order, one per entry of _followers, so that the walk runs through contiguous memory
+  // and touches nothing of the follower but its transform.
   struct Walker {
     platform::Transform* transform;
     glm::vec3 offset;
@@ -129,12 +128,11 @@ class CrowdFormation {
     float zSpeed;
     float rotationSpeed;
     platform::AnimatorClock* clock;
-    platform::Handle<platform::Animator> animator;
   };
   Walker WalkerOf(Player_Character& pFollower);
-  // A follower leaving: its animator, when it lives, takes its clock back; the clock's place is
-  // free again.
-  void Release(Walker& pWalker);
+  // Follower pIndex leaving: its animator, when it lives, takes its clock back; the clock's place
+  // is free again.
+  void Release(std::size_t pIndex);
   // One follower's walk (and turn) of the frame, under pFrame, its parent's placement.
   // pLocalLook: the heading in the parent's space, when the followers turn.
   // The walk of every follower; Checked: reading each follower's and animator's handle first,
@@ -154,6 +152,9 @@ class CrowdFormation {
 
   std::vector<platform::Handle<Player_Character>> _followers;
   std::vector<Walker> _walkers;
+  // The followers' animators (null for one without), one per entry of _followers: read by the
+  // walks that read handles only, apart from the walkers so that the others stream fewer bytes.
+  std::vector<platform::Handle<platform::Animator>> _animators;
   bool _drivesClocks = true;
   // The store of the followers' animation clocks, in blocks that never move (an animator keeps
   // the address of its clock), and the free places in it.
