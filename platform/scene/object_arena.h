@@ -1,8 +1,9 @@
 // Where the engine's objects live (scene objects, components, assets and their handles' anchors):
 // blocks of 2 MB cut in creation order, with one free list per slot size. The objects of one
-// template copy lie together, and once the blocks add up to more than a scene of the usual size
-// needs, new blocks go on huge pages where the system offers them, so that a pass over many
-// objects (a crowd's walk) touches few pages instead of a 4 KB page per object.
+// template copy lie together, so that a pass over many objects (a crowd's walk) reads a few
+// lines of one page per object's parts instead of one page per part; once the blocks add up to
+// more than the game's scenes need (256 MB), new blocks go on huge pages where the system offers
+// them.
 //
 // Objects are made and deleted on the main thread only: the arena has no lock. Under
 // AddressSanitizer every grant is a plain operator new, so that a use after free of an object is
