@@ -169,17 +169,31 @@ TEST_F(CrowdFormationTest, AFormationOfItsOwnAddsRemovesAndForgetsFollowersDestr
   EXPECT_TRUE(first->gameObject().destroyRequested());
 }
 
+// A crowd's root moved and turned, the container of its followers below it, and an object
+// elsewhere (turned by `pElsewhereTurn` degrees) for followers to be moved under.
+struct TurnedRig {
+  platform::SceneObject* root;
+  platform::SceneObject* container;
+  platform::SceneObject* elsewhere;
+};
+
+TurnedRig MakeTurnedRig(platform::Engine& engine, float pElsewhereTurn) {
+  platform::SceneObject* root = engine.CreateObject("Root");
+  root->transform().SetPosition(glm::vec3(1.5f, 0, 2.25f));
+  root->transform().SetEulerAngles(glm::vec3(0, 30, 0));
+  platform::SceneObject* container = engine.CreateObject("Container");
+  container->transform().SetParent(&root->transform(), false);
+  platform::SceneObject* elsewhere = engine.CreateObject("Elsewhere");
+  elsewhere->transform().SetPosition(glm::vec3(-4, 0, 9));
+  elsewhere->transform().SetEulerAngles(glm::vec3(0, pElsewhereTurn, 0));
+  return {root, container, elsewhere};
+}
+
 // The formation's batch walk lands every follower on the very floats of its own Move, under a
 // moved and turned root, for a follower moved under another parent too, and turns each within a
 // twentieth of a degree of its own exact turn; a follower destroyed elsewhere is left alone.
 TEST_F(CrowdFormationTest, TheBatchWalkGivesEachFollowersOwnMoveAndTurn) {
-  platform::SceneObject* root = engine().CreateObject("Root");
-  root->transform().SetPosition(glm::vec3(1.5f, 0, 2.25f));
-  root->transform().SetEulerAngles(glm::vec3(0, 30, 0));
-  platform::SceneObject* container = engine().CreateObject("Container");
-  container->transform().SetParent(&root->transform(), false);
-  platform::SceneObject* elsewhere = engine().CreateObject("Elsewhere");
-  elsewhere->transform().SetPosition(glm::vec3(-4, 0, 9));
+  const auto [root, container, elsewhere] = MakeTurnedRig(engine(), 0.0f);
   const CrowdFormation::Place place{root->transform(), container->transform(), 0.4f, 1.0f};
 
   CrowdFormation formation;
@@ -264,14 +278,7 @@ TEST_F(CrowdFormationTest, AParentChangedBetweenWalksIsSeenAtTheNextWalk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::SceneObject* root = engine().CreateObject("Root");
-    root->transform().SetPosition(glm::vec3(1.5f, 0, 2.25f));
-    root->transform().SetEulerAngles(glm::vec3(0, 30, 0));
-    platform::SceneObject* container = engine().CreateObject("Container");
-    container->transform().SetParent(&root->transform(), false);
-    platform::SceneObject* elsewhere = engine().CreateObject("Elsewhere");
-    elsewhere->transform().SetPosition(glm::vec3(-4, 0, 9));
-    elsewhere->transform().SetEulerAngles(glm::vec3(0, -70, 0));
+    const auto [root, container, elsewhere] = MakeTurnedRig(engine(), -70.0f);
     const CrowdFormation::Place place{root->transform(), container->transform(), 0.4f, 1.0f};
     CrowdFormation formation;
     ASSERT_EQ(formation.Add(*crowd->playerCharacterPrefab.asset(), 5, place), 5);
