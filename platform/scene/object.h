@@ -33,8 +33,10 @@ class Object {
   static void* operator new(std::size_t size, std::align_val_t align) {
     return ::operator new(size, align);
   }
-  static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(memory, size, align);
+  // The unsized form: compilers without sized deallocation (clang by default) declare no sized
+  // global one.
+  static void operator delete(void* memory, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(memory, align);
   }
 
   // Unique for the run, never reused.
