@@ -92,6 +92,18 @@ void CrowdFormation::DriveClocks(bool pDrive) {
       animator->DriveClock(pDrive ? _walkers[i].clock : nullptr);
 }
 
+void CrowdFormation::MoveEntry(std::size_t pTo, std::size_t pFrom) {
+  _followers[pTo] = std::move(_followers[pFrom]);
+  _walkers[pTo] = _walkers[pFrom];
+  _animators[pTo] = std::move(_animators[pFrom]);
+}
+
+void CrowdFormation::KeepEntries(std::size_t pCount) {
+  _followers.resize(pCount);
+  _walkers.resize(pCount);
+  _animators.resize(pCount);
+}
+
 void CrowdFormation::Erase(std::size_t pIndex) {
   Release(pIndex);
   _followers.erase(_followers.begin() + static_cast<std::ptrdiff_t>(pIndex));
@@ -282,21 +294,13 @@ bool CrowdFormation::WalkAll(const glm::vec3& pRootPosition,
       // An animator deleted on its own leaves its clock, so that later walks leave it alone.
       if (!_animators[i]) Release(i);
       if (_drivesClocks && walker.clock) walker.clock->Advance(dt);
-      if (kept != i) {
-        _followers[kept] = std::move(_followers[i]);
-        _walkers[kept] = _walkers[i];
-        _animators[kept] = std::move(_animators[i]);
-      }
+      if (kept != i) MoveEntry(kept, i);
       ++kept;
     } else {
       if (_drivesClocks && walker.clock) walker.clock->Advance(dt);
     }
   }
-  if constexpr (Checked) {
-    _followers.resize(kept);
-    _walkers.resize(kept);
-    _animators.resize(kept);
-  }
+  if constexpr (Checked) KeepEntries(kept);
   return allUnderFrame;
 }
 
@@ -348,16 +352,10 @@ void CrowdFormation::Reposition(FormationPass pPass, const Place& pPlace) {
       Release(i);
       continue;
     }
-    if (kept != i) {
-      _followers[kept] = std::move(_followers[i]);
-      _walkers[kept] = _walkers[i];
-      _animators[kept] = std::move(_animators[i]);
-    }
+    if (kept != i) MoveEntry(kept, i);
     ++kept;
   }
-  _followers.resize(kept);
-  _walkers.resize(kept);
-  _animators.resize(kept);
+  KeepEntries(kept);
   // The working lists are members, so that a re-formation allocates nothing once they are large
   // enough.
   _positions.clear();

@@ -143,6 +143,10 @@ class CrowdFormation {
                const std::optional<glm::quat>& pTurnTo, bool pParentsKnown);
   static void Step(const Walker& pWalker, const glm::vec3& pRootPosition, float pDt,
                    const Player_Character::ParentFrame& pFrame, const glm::quat* pLocalLook);
+  // _followers, _walkers and _animators are parallel lists: entry pFrom moved over entry pTo
+  // (which is left behind), and the lists cut to their first pCount entries.
+  void MoveEntry(std::size_t pTo, std::size_t pFrom);
+  void KeepEntries(std::size_t pCount);
   void Erase(std::size_t pIndex);
   // A free place for an animator's clock in the store, and room for at least pCount of them.
   platform::AnimatorClock* TakeClock();
